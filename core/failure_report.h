@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "core/db_error.h"
+
+namespace palvo {
+
+// The two boxes of a failed receiving database step: "Palvo conduit: " with
+// the SQL text, then "Source: Err=%d, Descr=%s".
+void ReportDbFailure(const std::string& sql_text, const DbError& error);
+
+}  // namespace palvo

@@ -1,0 +1,63 @@
+#include "core/fields.h"
+
+namespace palvo {
+namespace {
+
+class ColumnLister : public FieldExchange {
+ public:
+  std::vector<ColumnInfo> columns;
+  void Long(const char* name, std::int32_t&) override { Add(name, ColumnKind::kLong); }
+  void Short(const char* name, std::int16_t&) override { Add(name, ColumnKind::kShort); }
+  void Text(const char* name, std::string&) override { Add(name, ColumnKind::kText); }
+  void Date(const char* name, OptionalDateTime&) override { Add(name, ColumnKind::kDateTime); }
+
+ private:
+  void Add(const char* name, ColumnKind kind) { columns.push_back({name, kind}); }
+};
+
+class ValueCapture : public FieldExchange {
+ public:
+  std::vector<FieldValue> values;
+  void Long(const char*, std::int32_t& v) override { values.emplace_back(std::int64_t{v}); }
+  void Short(const char*, std::int16_t& v) override { values.emplace_back(std::int64_t{v}); }
+  void Text(const char*, std::string& v) override { values.emplace_back(v); }
+  void Date(const char*, OptionalDateTime& v) override { values.emplace_back(v); }
+};
+
+class ValueClearer : public FieldExchange {
+ public:
+  void Long(const char*, std::int32_t& v) override { v = 0; }
+  void Short(const char*, std::int16_t& v) override { v = 0; }
+  void Text(const char*, std::string& v) override { v.clear(); }
+  void Date(const char*, OptionalDateTime& v) override { v.reset(); }
+};
+
+}  // namespace
+
+std::vector<ColumnInfo> ListColumns(Record& record) {
+  ColumnLister lister;
+  record.DoFieldExchange(lister);
+  return std::move(lister.columns);
+}
+
+std::vector<FieldValue> CaptureValues(Record& record) {
+  ValueCapture capture;
+  record.DoFieldExchange(capture);
+  return std::move(capture.values);
+}
+
+std::vector<std::size_t> ChangedColumns(Record& record, const std::vector<FieldValue>& before) {
+  std::vector<FieldValue> now = CaptureValues(record);
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (i >= before.size() || now[i] != before[i]) changed.push_back(i);
+  }
+  return changed;
+}
+
+void ClearValues(Record& record) {
+  ValueClearer clearer;
+  record.DoFieldExchange(clearer);
+}
+
+}  // namespace palvo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "core/report.h"
+#include "core/status.h"
+
+// The frame of every entry point: create the processor, run it, release it
+// and return its status. Reports go to the standard sink of the module, and
+// no exception ever leaves the plug-in.
+namespace palvo {
+
+template <class Processor, class Run>
+Status RunEntryPoint(const char* module, Run run) noexcept {
+  try {
+    StandardReportSink sink(module);
+    ScopedReportSink scope(sink);
+    try {
+      auto processor = std::make_unique<Processor>();
+      return run(*processor);
+    } catch (const std::exception& e) {
+      Report(std::string("Palvo conduit: unexpected failure: ") + e.what());
+    } catch (...) {
+      Report("Palvo conduit: unexpected failure");
+    }
+  } catch (...) {
+  }
+  return status::kUnexpected;
+}
+
+}  // namespace palvo

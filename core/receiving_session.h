@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "core/datastore_config.h"
+#include "core/odbc_database.h"
+#include "core/status.h"
+
+// Opening the receiving data store from the settings.
+namespace palvo {
+
+enum class ConnectForm { kExport, kImport };
+
+// The connect string of the form, values placed as they are except those
+// holding ';', '{' or '}', which are braced with each '}' doubled.
+std::string BuildConnectString(ConnectForm form, const DataStoreConfig& config);
+
+// Opens `database` with the form's connect string and sets the 90-second
+// query time-out. Reports a failed open or a cancelled login. Returns 0 (the
+// pass goes on, the session may be closed after a cancelled login) or -2.
+Status OpenReceivingSession(OdbcDatabase& database, ConnectForm form,
+                            const DataStoreConfig& config);
+
+inline constexpr int kQueryTimeoutSeconds = 90;
+
+}  // namespace palvo
