@@ -10,4 +10,7 @@ namespace palvo {
 // the SQL text, then "Source: Err=%d, Descr=%s".
 void ReportDbFailure(const std::string& sql_text, const DbError& error);
 
+// The second box alone: "Source: Err=%d, Descr=%s".
+std::string SourceText(const DbError& error);
+
 }  // namespace palvo

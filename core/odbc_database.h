@@ -35,6 +35,22 @@ class OdbcHandle {
 // when `rc` is not a success (SQL_NO_DATA counts as success).
 void CheckOdbc(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle);
 
+// Sets SQL_ATTR_QUERY_TIMEOUT on a statement (0: no limit); throws DbError.
+void SetStatementTimeout(SQLHSTMT statement, int seconds);
+
+// Keeps statement handles of a session beyond one call (a recordset's
+// prepared statements). The session tells it to free them before it
+// disconnects, since some drivers (SQLite) refuse to disconnect while
+// statements exist, and tells it when the session object goes.
+class StatementHolder {
+ public:
+  virtual void FreeStatements() noexcept = 0;
+  virtual void SessionGone() noexcept = 0;
+
+ protected:
+  ~StatementHolder() = default;
+};
+
 class OdbcDatabase {
  public:
   OdbcDatabase();
@@ -76,13 +92,25 @@ class OdbcDatabase {
   OdbcHandle NewStatement();
   SQLHDBC Connection() const { return connection_.get(); }
 
+  // The query time-out in seconds (0: none), to set on every statement.
+  int QueryTimeout() const { return query_timeout_; }
+  // The driver's quote for identifiers; empty when it has none.
+  const std::string& IdentifierQuote() const { return identifier_quote_; }
+  // Registers a holder of statement handles for the lifetime of both.
+  void AddHolder(StatementHolder* holder);
+  void RemoveHolder(StatementHolder* holder);
+
  private:
+  void ApplyEngineTimeout();
+
   OdbcHandle environment_;  // declared first, freed last
   OdbcHandle connection_;
   bool open_ = false;
   bool in_transaction_ = false;
   int query_timeout_ = 0;
   std::string dbms_name_;
+  std::string identifier_quote_;
+  std::vector<StatementHolder*> holders_;
 };
 
 }  // namespace palvo

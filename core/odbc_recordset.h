@@ -19,7 +19,8 @@ class OdbcRecordset : public Record {
 
   // Opens a complete SELECT with bound text parameters and stands on the
   // first row, if any. A statement text run again reuses its prepared
-  // statement. Throws DbError.
+  // statement. The new-key query is run as the session's NativeSql gives it.
+  // Throws DbError.
   void Open(const std::string& sql, const std::vector<std::string>& params = {});
   bool IsOpen() const;
   bool IsEOF() const;
@@ -32,10 +33,13 @@ class OdbcRecordset : public Record {
   void CancelUpdate();
   // A new row: every field cleared and no column null.
   void AddNew();
-  // Leaves the named column out of the insert, so the database assigns it.
+  // Leaves the named column out of the insert, so the database assigns it;
+  // on an edited row the column is written as NULL.
   void SetFieldNull(const char* column);
-  // Inserts the new row, or updates the edited row by its key writing only
-  // the columns whose values differ from the row at Edit. Throws DbError.
+  // Inserts the new row, or updates the edited row by its key (its value at
+  // Edit) writing only the columns whose values differ from the row at Edit;
+  // nothing changed runs no statement. Throws DbError, also without AddNew
+  // or Edit, or for an edited row of a record without key column.
   void Update();
 
  protected:

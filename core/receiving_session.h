@@ -11,8 +11,14 @@ namespace palvo {
 
 enum class ConnectForm { kExport, kImport };
 
+// A connect-string value as it stands, or, when it holds ';', '{' or '}',
+// in braces with each '}' doubled.
+std::string QuoteConnectValue(const std::string& value);
+
 // The connect string of the form, values placed as they are except those
-// holding ';', '{' or '}', which are braced with each '}' doubled.
+// holding ';', '{' or '}', which are braced with each '}' doubled. The
+// import form gives UID and PWD after User and Password as well: FreeTDS
+// knows only those.
 std::string BuildConnectString(ConnectForm form, const DataStoreConfig& config);
 
 // Opens `database` with the form's connect string and sets the 90-second

@@ -1,0 +1,153 @@
+#include "core/receiving_session.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "core/failure_report.h"
+#include "core/odbc_recordset.h"
+#include "tests/support/capture_sink.h"
+#include "tests/support/engine.h"
+#include "tests/support/settings_file.h"
+#include "tests/support/temp_dir.h"
+
+// Opening the receiving session from the settings, and what it reports.
+namespace palvo::testing {
+namespace {
+
+constexpr const char* kCouldNotOpen = "Palvo Conduit Open - Could not open Database";
+constexpr ConnectForm kForms[] = {ConnectForm::kExport, ConnectForm::kImport};
+
+const char* FormName(ConnectForm form) {
+  return form == ConnectForm::kExport ? "export" : "import";
+}
+
+class ValueRecord : public OdbcRecordset {
+ public:
+  using OdbcRecordset::OdbcRecordset;
+  void DoFieldExchange(FieldExchange& fx) override { fx.Long("Value", Value); }
+  std::int32_t Value = 0;
+
+ protected:
+  const char* TableName() const override { return "vendor"; }
+};
+
+// The settings of `store` with `changes` over them, read as a pass reads them.
+DataStoreConfig ReadConfig(const TestStore& store,
+                           const std::map<std::string, std::string>& changes = {}) {
+  std::map<std::string, std::string> values = store.Settings();
+  values["ForeAftDll"] = "recvlink.so";
+  values["ForeAftImportFile"] = "/nonexistent/import.txt";
+  values["ForeAftExportFile"] = "/nonexistent/export.txt";
+  for (const auto& [name, value] : changes) values[name] = value;
+  SettingsFile file(values);
+  return DataStoreConfig(kReceivingSettings);
+}
+
+void ExpectNoSecret(const std::vector<std::string>& boxes, const std::string& password) {
+  for (const std::string& box : boxes) {
+    if (!password.empty()) {
+      EXPECT_EQ(box.find(password), std::string::npos) << box;
+    }
+    EXPECT_EQ(box.find("PWD="), std::string::npos) << box;
+    EXPECT_EQ(box.find("Password="), std::string::npos) << box;
+  }
+}
+
+class ReceivingSessionTest : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(ReceivingSessionTest, BothFormsReachTheStoreWithThe90SecondTimeOut) {
+  TestStore store(GetParam());
+  store.Exec("INSERT INTO vendor (ID) VALUES ('V1')");
+  DataStoreConfig config = ReadConfig(store);
+  for (ConnectForm form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    CaptureSink sink;
+    OdbcDatabase db;
+    EXPECT_EQ(OpenReceivingSession(db, form, config), 0);
+    EXPECT_TRUE(sink.boxes.empty());
+    ASSERT_TRUE(db.IsOpen());
+    EXPECT_EQ(db.QueryTimeout(), 90);
+    ValueRecord count(db);
+    count.Open("SELECT COUNT(*) FROM vendor WHERE ID = 'V1'");
+    EXPECT_EQ(count.Value, 1);
+    count.Close();
+    if (GetParam() == Engine::kMariaDB) {
+      count.Open("SELECT @@max_statement_time");
+      EXPECT_EQ(count.Value, 90);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReceivingSessionTest, ::testing::ValuesIn(kAllEngines),
+                         EngineParamName);
+
+struct FailedOpenCase {
+  const char* name;
+  std::map<std::string, std::string> changes;
+  const char* description;  // a part of the driver's text in the second box
+};
+
+TEST(ReceivingSessionFailureTest, FailedOpenShowsTwoBoxesWithoutThePassword) {
+  TestStore store(Engine::kMariaDB, false);
+  const std::string password = store.Settings().at("MySQL_PWD");
+  const FailedOpenCase cases[] = {
+      {"refused login", {{"MySQL_PWD", "wrong;pw}secret"}}, "Access denied for user 'palvo'"},
+      {"unknown database",
+       {{"MySQL_DB", "palvo_no_such_db"}},
+       "Unknown database 'palvo_no_such_db'"},
+      {"unknown driver",
+       {{"MySQL_Driver", "NoSuchDriver"}},
+       "[unixODBC][Driver Manager]Can't open lib 'NoSuchDriver' : file not found"},
+      {"unreachable server",
+       {{"MySQL_Server", "127.0.0.4"}},
+       "Can't connect to server on '127.0.0.4'"},
+      {"DBType Access leaves every value empty",
+       {{"DBType", "Access"}, {"Access_Path", "/nonexistent/palvo.mdb"}},
+       "No ODBC driver named in the connect string"},
+  };
+  for (const FailedOpenCase& c : cases) {
+    DataStoreConfig config = ReadConfig(store, c.changes);
+    for (ConnectForm form : kForms) {
+      SCOPED_TRACE(std::string(c.name) + ", " + FormName(form));
+      CaptureSink sink;
+      OdbcDatabase db;
+      EXPECT_EQ(OpenReceivingSession(db, form, config), -2);
+      EXPECT_FALSE(db.IsOpen());
+      ASSERT_EQ(sink.boxes.size(), 2u);
+      EXPECT_EQ(sink.boxes[0], kCouldNotOpen);
+      EXPECT_EQ(sink.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << sink.boxes[1];
+      EXPECT_NE(sink.boxes[1].find(c.description), std::string::npos) << sink.boxes[1];
+      ExpectNoSecret(sink.boxes, password);
+      ExpectNoSecret(sink.boxes, "wrong;pw}secret");
+      ExpectNoSecret(sink.boxes, "secret");
+    }
+  }
+}
+
+TEST(ReceivingSessionFailureTest, StatementOverTheTimeOutFailsAndIsReported) {
+  TestStore store(Engine::kMariaDB, false);
+  store.Db().SetQueryTimeout(1);
+  const std::string sql = "SELECT SLEEP(3)";
+  ValueRecord sleep(store.Db());
+  CaptureSink sink;
+  try {
+    sleep.Open(sql);
+    FAIL() << "the statement was not interrupted";
+  } catch (const DbError& error) {
+    ReportDbFailure(sql, error);
+  }
+  ASSERT_EQ(sink.boxes.size(), 2u);
+  EXPECT_EQ(sink.boxes[0], "Palvo conduit: SELECT SLEEP(3)");
+  EXPECT_EQ(sink.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << sink.boxes[1];
+  EXPECT_NE(sink.boxes[1].find("Query execution was interrupted (max_statement_time exceeded)"),
+            std::string::npos)
+      << sink.boxes[1];
+}
+
+}  // namespace
+}  // namespace palvo::testing
