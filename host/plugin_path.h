@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Where the host finds the plug-in it drives.
+namespace palvo::host {
+
+// The library named by the ForeAftDll setting. A bare name (no '/') means
+// the file beside the conduit binary. On failure returns false and sets
+// `error` to a one-line message.
+bool PluginFromSettings(std::string& path, std::string& error);
+
+// The library named on the command line. A bare name means the file in the
+// current folder, not a search of the library path.
+std::string PluginFromArgument(const std::string& argument);
+
+}  // namespace palvo::host
