@@ -1,0 +1,97 @@
+#include "core/db_error.h"
+#include "core/failure_report.h"
+#include "core/receiving_session.h"
+#include "receiving/export/export_processor.h"
+
+namespace palvo {
+
+Status ExportProcessor::Export() {
+  DataStoreConfig config(kReceivingSettings);
+  connect_string_ = BuildConnectString(ConnectForm::kExport, config);
+  records_ = std::make_unique<ExportRecords>(database_);
+  written_headers_.clear();
+
+  const Status result = RunPass(config);
+
+  // The record objects go before the session is closed.
+  records_.reset();
+  file_.Release();
+  written_headers_.clear();
+  if (result == status::kOk || result == status::kUpdateStatement) database_.Close();
+  return result;
+}
+
+// Session, file, the receipts, then the marking. A pass that fails before
+// its headers are marked cuts the file back to where it began, so the file
+// holds the records of complete passes only and the next pass writes these
+// receipts again, whole.
+Status ExportProcessor::RunPass(const DataStoreConfig& config) {
+  if (const Status opened = OpenReceivingSession(database_, ConnectForm::kExport, config);
+      opened != status::kOk) {
+    return opened;
+  }
+  if (!file_.Open(config.ForeAftExportFile)) return status::kOpenExportFile;
+
+  Status result = WriteHeaders();
+  // Records count as written only once the file has taken them all.
+  if (result == status::kOk && !file_.Close()) result = status::kWriteExport;
+  if (result != status::kOk) {
+    file_.CutBack();
+    return result;
+  }
+
+  if (before_marking_) before_marking_(database_);
+  return MarkWrittenHeaders();
+}
+
+Status ExportProcessor::WriteHeaders() {
+  header00201odbc& header = records_->header;
+  if (const Status opened = OpenLevel(1); opened != status::kOk) return opened;
+  while (!header.IsEOF()) {
+    if (const Status written = WriteRecord(1); written != status::kOk) return written;
+    try {
+      header.Edit();
+      current_header_ = header.UniqueID;
+      current_line_ = 0;
+      header.CancelUpdate();
+    } catch (const DbError& error) {
+      ReportDbFailure(sql_text_, error);
+      return status::kEditRow;
+    }
+    written_headers_.push_back(current_header_);
+    if (const Status lines = WriteLines(); lines != status::kOk) return lines;
+    if (const Status moved = MoveToNext(header); moved != status::kOk) return moved;
+  }
+  return CloseLevel(1);
+}
+
+Status ExportProcessor::WriteLines() {
+  line00201odbc& line = records_->line;
+  if (const Status opened = OpenLevel(2); opened != status::kOk) return opened;
+  while (!line.IsEOF()) {
+    if (const Status written = WriteRecord(2); written != status::kOk) return written;
+    try {
+      line.Edit();
+      current_line_ = line.Line;
+      line.CancelUpdate();
+    } catch (const DbError& error) {
+      ReportDbFailure(sql_text_, error);
+      return status::kEditRow;
+    }
+    if (const Status details = WriteDetails(); details != status::kOk) return details;
+    if (const Status moved = MoveToNext(line); moved != status::kOk) return moved;
+  }
+  return CloseLevel(2);
+}
+
+Status ExportProcessor::WriteDetails() {
+  detail00202odbc& detail = records_->detail;
+  if (const Status opened = OpenLevel(3); opened != status::kOk) return opened;
+  while (!detail.IsEOF()) {
+    if (const Status written = WriteRecord(3); written != status::kOk) return written;
+    if (const Status moved = MoveToNext(detail); moved != status::kOk) return moved;
+  }
+  return CloseLevel(3);
+}
+
+}  // namespace palvo
