@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/status.h"
+#include "receiving/import/import_table.h"
+
+// The field rules of the import file: "|"-separated fields numbered from 0,
+// no quoting; a field the line does not reach reads as empty.
+namespace palvo {
+
+inline constexpr char kFieldSeparator = '|';
+
+// True when the line is a record of the pass: longer than 4 characters and
+// beginning with the pass's tag (VND, PRD, UPC, CUS, XRF; case matters).
+bool MatchesPassTag(ImportTable table, std::string_view line);
+
+// Field `field` of the line into `out`. 0, or -16 (and empty text) when the
+// line has fewer separators than the field number.
+Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out);
+
+// The field cut to its first `width` characters, trimmed of white space on
+// both sides, a single blank when empty. Not present, or width 0: a blank.
+void GetTextField(std::string_view line, std::int16_t field, std::uint16_t width, bool present,
+                  std::string& out);
+// The cut field read like atoi (1.50 gives 1); 0 when not present or empty.
+void GetIntField(std::string_view line, std::int16_t field, std::uint16_t width, bool present,
+                 std::int32_t& out);
+// The cut field read like atof; 0.0 when not present or empty.
+void GetRealField(std::string_view line, std::int16_t field, std::uint16_t width, bool present,
+                  double& out);
+
+}  // namespace palvo

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/odbc_database.h"
+#include "core/odbc_recordset.h"
+#include "core/status.h"
+#include "receiving/import/import_file.h"
+#include "receiving/import/import_layout.h"
+#include "receiving/import/import_record.h"
+#include "receiving/import/import_table.h"
+#include "receiving/store/change_tables.h"
+#include "receiving/store/reference_tables.h"
+
+// The receiving import: one pass per table over the import file, adding or
+// updating the rows the file names and flagging every written row for the
+// hand-helds.
+namespace palvo {
+
+class DataStoreConfig;
+
+// The record objects of one pass, all on the pass's session.
+struct ImportRecords {
+  explicit ImportRecords(OdbcDatabase& database)
+      : vendor(database),
+        config(database),
+        customer(database),
+        item(database),
+        vendoritem(database),
+        customeritem(database),
+        identity(database) {}
+  vendor01odbc vendor;
+  config02odbc config;
+  customer02odbc customer;
+  item01odbc item;
+  vendoritem01odbc vendoritem;
+  customeritem01odbc customeritem;
+  identity01odbcRS identity;
+};
+
+class ImportProcessor {
+ public:
+  ImportProcessor();
+  virtual ~ImportProcessor();
+  ImportProcessor(const ImportProcessor&) = delete;
+  ImportProcessor& operator=(const ImportProcessor&) = delete;
+
+  // One whole pass over the import file for the selector's record kind.
+  Status Process(ImportTable selector);
+
+  // The layout of the current selector. Always 0.
+  Status LoadLayout();
+  // 0, or -12 with no stream. A file that exists but cannot be opened is
+  // reported; a missing one is not.
+  Status OpenImportFile();
+  // Always 0; FileOpened stays as it is.
+  Status CloseImportFile();
+  // 0 (RecordReady tells whether to apply), -13 at the end of the file, -12
+  // when the file cannot be read, or the status of a failed lookup.
+  Status ReadImportLine();
+  // Removes the import file the passes read; always 0.
+  Status DeleteImportFile();
+  // Adds or updates the current record's row; 0 or the failed step's status.
+  Status ApplyLine();
+  // Sets ModiAttrib in the change rows of a written row; 0 or -5.
+  Status FlagForHandhelds(std::int32_t unique_id);
+
+  ImportTable Selector() const { return selector_; }
+  const ImportLayout& Layout() const { return layout_; }
+  bool FileOpened() const { return file_opened_; }
+  bool RecordReady() const { return record_ready_; }
+  bool ImportFileIsOpen() const { return import_file_.IsOpen(); }
+  const std::string& ImportFilePath() const { return import_file_path_; }
+  const std::string& SqlText() const { return sql_text_; }
+  const ImportRecord& Current() const { return current_; }
+  bool HasRecordObjects() const { return records_ != nullptr; }
+
+  // For tests: runs on the pass's session inside a record's transaction,
+  // after its row was written and just before the row is flagged.
+  void SetBeforeFlag(std::function<void(OdbcDatabase&)> hook) { before_flag_ = std::move(hook); }
+
+ private:
+  Status RunPass(const DataStoreConfig& config, bool& completed);
+  void ReleasePass();
+
+  // Lookups of ReadImportLine.
+  Status FinishRecord();
+  Status FindKey(OdbcRecordset& records, const std::int32_t& unique_id, const std::string& sql,
+                 const std::vector<std::string>& params, std::int32_t& key);
+  Status RowExists(OdbcRecordset& records, const std::string& sql,
+                   const std::vector<std::string>& params, bool& exists);
+
+  // Steps of ApplyLine.
+  template <class Row>
+  Status WriteRow(Row& rows, const std::string& sql, const std::vector<std::string>& params);
+  Status AddRow(OdbcRecordset& rows, const std::function<void()>& fill);
+  Status UpdateRow(OdbcRecordset& rows, std::int32_t unique_id,
+                   const std::function<void()>& assign);
+  Status NewRowKey(std::int32_t& unique_id);
+  Status FlagAndCommit(std::int32_t unique_id);
+  Status CloseRows(OdbcRecordset& rows);
+
+  ImportTable selector_ = eTabVendor;
+  ImportLayout layout_;
+  ImportFile import_file_;
+  bool file_opened_ = false;
+  int open_error_ = 0;  // errno of the last failed OpenImportFile
+  bool record_ready_ = false;
+  std::string import_file_path_;
+  std::string sql_text_;
+  ImportRecord current_;
+  // The file as the first pass opened it; only that file is deleted.
+  FileIdentity read_identity_;
+  OdbcDatabase database_;  // declared before the records, so it outlives them
+  std::unique_ptr<ImportRecords> records_;
+  std::function<void(OdbcDatabase&)> before_flag_;
+};
+
+}  // namespace palvo
