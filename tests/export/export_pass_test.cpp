@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,79 @@ TEST_P(ExportPassTest, MissingDetailTableLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFile(export_path_), "an earlier record\r\n");
 }
 
+struct MissingTableCase {
+  const char* table;
+  const char* first_box;
+};
+
+TEST_P(ExportPassTest, MissingTableEndsThePassWithItsQuery) {
+  const MissingTableCase cases[] = {
+      {"header002", "Palvo conduit: SELECT * from header002 where Status = 0"},
+      {"line002", "Palvo conduit: SELECT * from line002 where HeaderID = 1"},
+      {"detail002", "Palvo conduit: SELECT * from detail002 where HeaderID = 1 and Line =1 "},
+  };
+  for (const MissingTableCase& c : cases) {
+    SCOPED_TRACE(c.table);
+    TestStore store(GetParam());
+    std::map<std::string, std::string> values = SettingsWith(export_path_);
+    for (const auto& [name, value] : store.Settings()) values[name] = value;
+    settings_.Write(values);
+    AddReferenceRows(store);
+    AddHeader(store, 1);
+    AddLine(store, 1, 1);
+    AddDetail(store, 1, 1, 1);
+    store.Exec(std::string("DROP TABLE ") + c.table);
+    WriteFile(export_path_, "an earlier record\r\n");
+    CaptureSink capture;
+
+    EXPECT_EQ(RunExport(), -3);
+
+    ASSERT_EQ(capture.boxes.size(), 2u);
+    EXPECT_EQ(capture.boxes[0], c.first_box);
+    EXPECT_EQ(capture.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture.boxes[1];
+    EXPECT_NE(capture.boxes[1].find(c.table), std::string::npos) << capture.boxes[1];
+    if (std::string(c.table) != "header002") {
+      EXPECT_EQ(HeaderStatus(store, 1), "0");
+    }
+    EXPECT_EQ(ReadFile(export_path_), "an earlier record\r\n");
+  }
+}
+
+struct SessionFailureCase {
+  const char* name;
+  std::map<std::string, std::string> changes;
+  const char* description;  // a part of the second box
+};
+
+TEST_P(ExportPassTest, SessionThatCannotBeOpenedEndsThePassBeforeTheFile) {
+  const bool sqlite = GetParam() == Engine::kSQLite;
+  const SessionFailureCase cases[] = {
+      {"DBType Access leaves every value empty",
+       {{"DBType", "Access"}, {"Access_Path", dir_.File("palvo.mdb")}},
+       "No ODBC driver named in the connect string"},
+      {"database that does not exist",
+       {{"MySQL_DB", sqlite ? dir_.File("no-such-folder/store.db") : "palvo_no_such_db"}},
+       sqlite ? "connect failed" : "Unknown database 'palvo_no_such_db'"},
+  };
+  AddHeader(store_, 1);
+  for (const SessionFailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, std::string> values = SettingsWith(export_path_);
+    for (const auto& [name, value] : c.changes) values[name] = value;
+    settings_.Write(values);
+    CaptureSink capture;
+
+    EXPECT_EQ(RunExport(), -2);
+
+    ASSERT_EQ(capture.boxes.size(), 2u);
+    EXPECT_EQ(capture.boxes[0], "Palvo Conduit Open - Could not open Database");
+    EXPECT_EQ(capture.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture.boxes[1];
+    EXPECT_NE(capture.boxes[1].find(c.description), std::string::npos) << capture.boxes[1];
+    EXPECT_FALSE(FileExists(export_path_));
+    EXPECT_EQ(HeaderStatus(store_, 1), "0");
+  }
+}
+
 TEST_P(ExportPassTest, FullDiskEndsThePassBeforeMarking) {
   AddReferenceRows(store_);
   AddHeader(store_, 1);
@@ -255,6 +329,66 @@ TEST_P(ExportPassTest, FailedVendorLookupWritesItsMarkerAndGoesOn) {
   EXPECT_EQ(capture_.boxes[0], "Palvo conduit: SELECT * from vendor where UniqueID = 7");
   EXPECT_EQ(capture_.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture_.boxes[1];
   EXPECT_EQ(HeaderStatus(store_, 1), "1");
+}
+
+struct LookupFailureCase {
+  const char* table;
+  std::vector<std::string> statements;  // of the failed lookups, in order
+  std::size_t record;                   // the record holding their fields
+  std::vector<std::size_t> offsets;     // where their fields begin
+  std::size_t width;
+};
+
+TEST_P(ExportPassTest, EveryFailedLookupShowsItsStatementAndWritesItsMarker) {
+  const LookupFailureCase cases[] = {
+      {"config",
+       {"SELECT * from config where ConfigID = 257 and ElementID = 3",
+        "SELECT * from config where ConfigID = 257 and ElementID = 11",
+        "SELECT * from config where ConfigID = 257 and ElementID = 12"},
+       0,
+       {49, 69, 89},
+       20},
+      {"item", {"SELECT * from item where UniqueID = 21"}, 1, {170}, 20},
+  };
+  for (const LookupFailureCase& c : cases) {
+    SCOPED_TRACE(c.table);
+    TestStore store(GetParam());
+    std::map<std::string, std::string> values = SettingsWith(export_path_);
+    for (const auto& [name, value] : store.Settings()) values[name] = value;
+    settings_.Write(values);
+    AddReferenceRows(store);
+    AddHeader(store, 1);
+    if (c.record == 1) AddLine(store, 1, 1);
+    store.Exec(std::string("DROP TABLE ") + c.table);
+    WriteFile(export_path_, "");
+    CaptureSink capture;
+
+    ASSERT_EQ(RunExport(), 0);
+
+    ASSERT_EQ(capture.boxes.size(), 2 * c.statements.size());
+    for (std::size_t i = 0; i < c.statements.size(); ++i) {
+      EXPECT_EQ(capture.boxes[2 * i], "Palvo conduit: " + c.statements[i]);
+      EXPECT_EQ(capture.boxes[2 * i + 1].rfind("Source: Err=-1, Descr=", 0), 0u)
+          << capture.boxes[2 * i + 1];
+    }
+    const std::vector<std::string> records = SplitRecords(ReadFile(export_path_));
+    ASSERT_EQ(records.size(), c.record + 1);
+    EXPECT_EQ(records[0].substr(37, 12), Left("V-ACME", 12));
+    for (std::size_t offset : c.offsets) {
+      EXPECT_EQ(records[c.record].substr(offset, c.width), "\xFD" + std::string(c.width - 1, ' '))
+          << "at " << offset;
+    }
+    EXPECT_EQ(HeaderStatus(store, 1), "1");
+  }
+}
+
+// Kinds and levels outside those of the records: no text, no record, no box.
+TEST(ExportProcessorTest, OtherLookupKindsAndRecordLevelsGiveNothing) {
+  CaptureSink capture;
+  ExportProcessor processor;
+  for (int kind : {0, 5, -1}) EXPECT_EQ(processor.LookupText(kind, 7), "") << kind;
+  for (int level : {0, 4, -1}) EXPECT_EQ(processor.WriteRecord(level), 0) << level;
+  EXPECT_TRUE(capture.boxes.empty());
 }
 
 // NULL numbers are written as 0, NULL texts as blanks, NULL dates as 14 blanks.
