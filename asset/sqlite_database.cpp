@@ -12,8 +12,12 @@ void SqliteDatabase::Open(const std::string& path) {
   if (path.empty() || path == ":memory:") {
     throw SqliteError(SQLITE_CANTOPEN, SQLITE_CANTOPEN, "no database file named");
   }
+  // The engine reads a name starting "file:" as a URI, where "file:" or
+  // "file:x?mode=memory" is a new temporary database. The setting always
+  // names a file, so such a name is one in the working folder.
+  const std::string file = path.starts_with("file:") ? "./" + path : path;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   ConnectionPtr connection(raw);
   if (rc != SQLITE_OK) throw ConnectionError(raw);
   sqlite3_extended_result_codes(raw, 1);

@@ -260,6 +260,22 @@ INSTANTIATE_TEST_SUITE_P(
                                  -2,
                                  {},
                                  "previous"},
+                      AftFailure{"DBTypeOtherThanAccess",
+                                 [](AssetExportTest& t) {
+                                   t.settings.Write({{"DBType", "MSSQL"},
+                                                     {"MSSQL_DB", "assets"},
+                                                     {"MSSQL_Driver", "FreeTDS"},
+                                                     {"MSSQL_PWD", "pw"},
+                                                     {"MSSQL_Server", "sqlhost"},
+                                                     {"MSSQL_UID", "sa"},
+                                                     {"Path", t.store.path()},
+                                                     {"ForeAftDll", "assetlink.so"},
+                                                     {"ForeAftImportFile", t.import_path},
+                                                     {"ForeAftExportFile", t.export_path}});
+                                 },
+                                 -2,
+                                 {},
+                                 "previous"},
                       AftFailure{"ExportFileCannotBeOpened",
                                  [](AssetExportTest& t) {
                                    PointExportAt(t, t.dir.File("no/such/dir/x.txt"));

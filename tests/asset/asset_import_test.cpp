@@ -314,6 +314,22 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     -2,
                     {"Path is empty", kLocationFailed}},
+        // The store is opened on Path only, which the other groups do not read.
+        FailureCase{"DBTypeOtherThanAccess",
+                    [](AssetImportTest& t) {
+                      t.settings.Write({{"DBType", "MySQL"},
+                                        {"MySQL_DB", t.store.path()},
+                                        {"MySQL_Driver", "SQLite3"},
+                                        {"MySQL_PWD", "pw"},
+                                        {"MySQL_Server", "localhost"},
+                                        {"MySQL_UID", "palvo"},
+                                        {"Path", t.store.path()},
+                                        {"ForeAftDll", "assetlink.so"},
+                                        {"ForeAftImportFile", t.import_path},
+                                        {"ForeAftExportFile", t.export_path}});
+                    },
+                    -2,
+                    {kLocationFailed}},
         FailureCase{"LocationQueryFails",
                     [](AssetImportTest& t) { t.store.Exec("drop table config"); },
                     -3,

@@ -2,6 +2,8 @@
 // name, new keys, writing only what changed, NULLs and dates, errors.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -33,8 +35,8 @@ struct OpenFailure {
 
 class OpenFailureTest : public ::testing::TestWithParam<OpenFailure> {};
 
-// A store that cannot be used fails at the open, never later and never by
-// creating a new file.
+// A store that cannot be used fails at the open, never later, never by
+// creating a new file and never on a temporary database.
 TEST_P(OpenFailureTest, FailsAtOpen) {
   TempDir dir;
   const std::string name = GetParam().name;
@@ -48,6 +50,16 @@ TEST_P(OpenFailureTest, FailsAtOpen) {
     ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   } else if (name == "no path") {
     path.clear();
+  } else if (name == "in memory") {
+    path = ":memory:";
+  } else if (name == "URI of a temporary database") {
+    path = "file:";
+  } else if (name == "URI of a database in memory") {
+    path = "file:" + path + "?mode=memory";
+  } else if (name == "read-only file") {
+    AssetStore store(path);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    if (access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "the file stays writable for this user";
   }
 
   SqliteDatabase database;
@@ -60,22 +72,27 @@ TEST_P(OpenFailureTest, FailsAtOpen) {
     EXPECT_FALSE(error.Description().empty());
   }
   EXPECT_FALSE(database.IsOpen());
-  if (name == "missing file") {
-    EXPECT_FALSE(palvo::testing::FileExists(path));
+  if (name == "missing file" || name.starts_with("URI")) {
+    EXPECT_FALSE(palvo::testing::FileExists(dir.File("asset.db")));
   }
   sqlite3_close(locker);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, OpenFailureTest,
-                         ::testing::Values(OpenFailure{"missing file", SQLITE_CANTOPEN},
-                                           OpenFailure{"not a database", SQLITE_NOTADB},
-                                           OpenFailure{"locked by another program", SQLITE_BUSY},
-                                           OpenFailure{"no path", SQLITE_CANTOPEN}),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) c = std::isalnum(c) ? c : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, OpenFailureTest,
+    ::testing::Values(OpenFailure{"missing file", SQLITE_CANTOPEN},
+                      OpenFailure{"not a database", SQLITE_NOTADB},
+                      OpenFailure{"locked by another program", SQLITE_BUSY},
+                      OpenFailure{"no path", SQLITE_CANTOPEN},
+                      OpenFailure{"in memory", SQLITE_CANTOPEN},
+                      OpenFailure{"URI of a temporary database", SQLITE_CANTOPEN},
+                      OpenFailure{"URI of a database in memory", SQLITE_CANTOPEN},
+                      OpenFailure{"read-only file", SQLITE_READONLY}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name) c = std::isalnum(c) ? c : '_';
+      return name;
+    });
 
 TEST_F(SqliteLayerTest, NewRowGetsKeyFromDatabaseAndIdentityQueryReturnsIt) {
   store.Exec(

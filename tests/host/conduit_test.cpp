@@ -152,6 +152,9 @@ TEST_F(ConduitTest, ExplainsWhyItCannotRunInOneLine) {
       {"library without Aft",
        {"fore", "--plugin", TEST_PLUGIN_WITHOUT_AFT},
        std::string("conduit: plug-in ") + TEST_PLUGIN_WITHOUT_AFT + " lacks Aft\n"},
+      {"library without Fore, aft only",
+       {"aft", "--plugin", TEST_PLUGIN_WITHOUT_FORE},
+       std::string("conduit: plug-in ") + TEST_PLUGIN_WITHOUT_FORE + " lacks Fore\n"},
   };
   for (const ErrorCase& c : cases) {
     Outcome outcome = Run(c.args, {});

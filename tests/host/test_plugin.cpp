@@ -1,6 +1,7 @@
 // A plug-in for testing the host: Fore and Aft return the numbers in
 // CONDUIT_TEST_FORE and CONDUIT_TEST_AFT (0 when unset) and append their name
-// to the file named by CONDUIT_TEST_CALLS, when set.
+// to the file named by CONDUIT_TEST_CALLS, when set. Built also without Aft
+// and without Fore.
 
 #include <cstdint>
 #include <cstdio>
@@ -21,9 +22,11 @@ std::int16_t Answer(const char* name, const char* variable) {
 
 }  // namespace
 
+#ifndef CONDUIT_TEST_WITHOUT_FORE
 extern "C" __attribute__((visibility("default"))) std::int16_t Fore(void) {
   return Answer("Fore", "CONDUIT_TEST_FORE");
 }
+#endif
 
 #ifndef CONDUIT_TEST_WITHOUT_AFT
 extern "C" __attribute__((visibility("default"))) std::int16_t Aft(void) {
