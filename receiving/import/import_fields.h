@@ -13,6 +13,12 @@ namespace palvo {
 
 inline constexpr char kFieldSeparator = '|';
 
+// Where a text is cut to `width` bytes: after `width` bytes, except that a
+// cut which would split a character of UTF-8 text moves back to the start of
+// that character. A split character would be a text the store refuses (or
+// keeps broken), and the record could then never be imported.
+std::size_t CutPosition(std::string_view text, std::size_t width);
+
 // True when the line is a record of the pass: longer than 4 characters and
 // beginning with the pass's tag (VND, PRD, UPC, CUS, XRF; case matters).
 bool MatchesPassTag(ImportTable table, std::string_view line);

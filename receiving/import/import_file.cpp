@@ -53,6 +53,7 @@ std::string ImportFileFailureText(const std::string& path, int error_number) {
 
 int ImportFile::Open(const std::string& path) {
   Close();
+  identity_ = FileIdentity{};
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return errno != 0 ? errno : EIO;
   file_.reset(file);

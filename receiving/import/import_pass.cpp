@@ -8,6 +8,8 @@ namespace palvo {
 
 Status ImportProcessor::Process(ImportTable selector) {
   selector_ = selector;
+  const bool first_pass = !first_pass_done_;
+  first_pass_done_ = true;
   records_ = std::make_unique<ImportRecords>(database_);
   LoadLayout();
   bool completed = false;
@@ -18,6 +20,9 @@ Status ImportProcessor::Process(ImportTable selector) {
     result = RunPass(config, completed);
   }
   ReleasePass();
+  // A file that only appeared after the first pass has records of kinds
+  // that were never applied: it must not be deleted.
+  if (first_pass && !file_opened_) file_changed_ = true;
   // The file goes only after all five passes have read it to its end.
   if (completed && selector == eTabCustomerItem) DeleteImportFile();
   return result;

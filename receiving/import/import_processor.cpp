@@ -23,7 +23,11 @@ Status ImportProcessor::OpenImportFile() {
     if (open_error_ != ENOENT) Report(ImportFileFailureText(import_file_path_, open_error_));
     return status::kOpenImportFile;
   }
-  if (!file_opened_) read_identity_ = import_file_.Identity();
+  if (!file_opened_) {
+    read_identity_ = import_file_.Identity();
+  } else if (!(import_file_.Identity() == read_identity_)) {
+    file_changed_ = true;
+  }
   file_opened_ = true;
   return status::kOk;
 }

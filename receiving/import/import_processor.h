@@ -115,6 +115,10 @@ class ImportProcessor {
   ImportRecord current_;
   // The file as the first pass opened it; only that file is deleted.
   FileIdentity read_identity_;
+  bool first_pass_done_ = false;
+  // Not the file the first pass read: the first pass found none, or a later
+  // pass opened another one. It is then left for the next import.
+  bool file_changed_ = false;
   OdbcDatabase database_;  // declared before the records, so it outlives them
   std::unique_ptr<ImportRecords> records_;
   std::function<void(OdbcDatabase&)> before_flag_;

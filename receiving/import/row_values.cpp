@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "receiving/import/import_fields.h"
+
 namespace palvo {
 namespace {
 
@@ -12,7 +14,7 @@ void SpaceIfEmpty(std::string& slot, std::string& column) {
 }
 
 std::string StoredMessage(const std::string& message) {
-  return message.substr(0, kStoredMessageLength);
+  return message.substr(0, CutPosition(message, kStoredMessageLength));
 }
 
 }  // namespace

@@ -227,6 +227,31 @@ TEST_P(ChangedFiles, AreLeftInPlace) {
   EXPECT_EQ(ReadFile(import_path_), changed);
 }
 
+// A file that the first pass did not find holds vendors that no pass
+// applied: it stays for the next import, which applies them all.
+TEST_P(ImportFailureTest, AFileThatAppearsAfterTheFirstPassIsLeftInPlace) {
+  const std::string file = "VND|V1|Vendor\nCUS|C1|Customer\n";
+  ImportProcessor processor;
+  ASSERT_EQ(processor.Process(eTabVendor), 0);
+  WriteFile(import_path_, file);
+  for (ImportTable table : {eTabItem, eTabVendorItem, eTabCustomer, eTabCustomerItem}) {
+    ASSERT_EQ(processor.Process(table), 0);
+  }
+
+  EXPECT_EQ(boxes_.boxes, (Strings{"Import file " + import_path_ +
+                                   " changed during the import; it was left in place and will be "
+                                   "imported at the next synchronisation"}));
+  EXPECT_EQ(ReadFile(import_path_), file);
+  EXPECT_EQ(Value("select count(*) from vendor"), "0");
+
+  boxes_.boxes.clear();
+  ASSERT_EQ(Import(file), 0);
+  EXPECT_EQ(Value("select count(*) from vendor"), "1");
+  EXPECT_EQ(Value("select count(*) from customer"), "1");
+  EXPECT_FALSE(FileExists(import_path_));
+  EXPECT_TRUE(boxes_.boxes.empty());
+}
+
 TEST_P(ImportFailureTest, AnEmptyFileIsReadByEveryPassAndDeleted) {
   ASSERT_EQ(Import(""), 0);
   EXPECT_FALSE(FileExists(import_path_));

@@ -217,7 +217,40 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"VND|A  B|", 1, 10, true, "A  B"},
                       TextCase{"VND||", 1, 10, true, " "}, TextCase{"VND|X", 2, 10, true, " "},
                       TextCase{"VND|X", 1, 10, false, " "}, TextCase{"VND|X", 1, 0, true, " "},
-                      TextCase{"VND|O'Brien|", 1, 12, true, "O'Brien"}));
+                      TextCase{"VND|O'Brien|", 1, 12, true, "O'Brien"},
+                      // A UTF-8 character the cut would split is left out whole.
+                      TextCase{"VND|ab\xC3\xBC|", 1, 3, true, "ab"},
+                      TextCase{"VND|ab\xC3\xBC|", 1, 4, true, "ab\xC3\xBC"},
+                      TextCase{"VND|a\xE2\x82\xAC|", 1, 3, true, "a"},
+                      // Single-byte text is cut after the width, whatever its bytes.
+                      TextCase{"VND|M\xFC\xFC|", 1, 2, true, "M\xFC"}));
+
+struct CutCase {
+  const char* name;
+  std::string text;
+  std::size_t width;
+  std::size_t position;
+};
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class Cuts : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(Cuts, NeverSplitAUtf8Character) {
+  EXPECT_EQ(CutPosition(GetParam().text, GetParam().width), GetParam().position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Cuts,
+    ::testing::Values(CutCase{"Shorter", "abc", 5, 3}, CutCase{"Ascii", "abcdef", 4, 4},
+                      CutCase{"BetweenCharacters", "a\xC3\xBCz", 3, 3},
+                      CutCase{"InsideTwoBytes", "a\xC3\xBCz", 2, 1},
+                      CutCase{"InsideThreeBytes", "a\xE2\x82\xAC", 3, 1},
+                      CutCase{"InsideFourBytes", "\xF0\x9F\x98\x80z", 2, 0},
+                      // Not UTF-8 (Windows-1252 bytes): cut after the width.
+                      CutCase{"SingleByteCodePage", "\xE9\xE8\xE0", 2, 2},
+                      CutCase{"ContinuationByteButNotUtf8", "\xE9\x80\x80\xFF", 2, 2},
+                      CutCase{"Overlong", "a\xC0\xAF", 2, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct NumberCase {
   const char* text;
@@ -365,6 +398,15 @@ TEST(ReadRecordFields, ShortItemLine) {
         r.Price3, r.WeightQty, r.AltN1, r.AltN2, r.AltN3}) {
     EXPECT_EQ(value, 0);
   }
+}
+
+TEST(StoredMessage, IsCutToTwoHundredFiftyBytesWithoutSplittingACharacter) {
+  ImportRecord r;
+  r.Message = std::string(249, 'm') + "\xC3\xBC" + "x";
+  OdbcDatabase closed;
+  item01odbc row(closed);
+  AssignCompared(r, row);
+  EXPECT_EQ(row.Message, std::string(249, 'm'));
 }
 
 TEST(ReadRecordFields, ItemMessageKeepsItsWidth) {

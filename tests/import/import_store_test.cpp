@@ -353,6 +353,28 @@ TEST_P(ImportStoreTest, LinesOfNoPassAreSkippedWithoutAStatement) {
   EXPECT_FALSE(FileExists(import_path_));
 }
 
+// UTF-8 text whose width cut would fall inside a character keeps the whole
+// characters before it: the store takes the row, and the same file again
+// finds it up to date.
+TEST_P(ImportStoreTest, AWidthCutNeverSplitsAUtf8Character) {
+  const std::string name = std::string(29, 'a') + "\xC3\xBC" + "x";    // u-umlaut at bytes 30-31
+  const std::string message = std::string(249, 'm') + "\xE2\x82\xAC";  // euro at 250-252
+  const std::string file = "VND|V1|" + name + "\nPRD|A100|Widget||EA|1||HW|" + message + "|1|1\n";
+
+  ASSERT_EQ(Import(file), 0);
+
+  EXPECT_TRUE(boxes_.boxes.empty()) << ::testing::PrintToString(boxes_.boxes);
+  EXPECT_EQ(Value("select Descr from vendor"), std::string(29, 'a'));
+  EXPECT_EQ(Value("select Message from item"), std::string(249, 'm'));
+  AddChangeRows("hhmodvendor", std::stoi(Value("select UniqueID from vendor")));
+  AddChangeRows("hhmoditem", std::stoi(Value("select UniqueID from item")));
+
+  ASSERT_EQ(Import(file), 0);
+
+  EXPECT_EQ(Flags("hhmodvendor", std::stoi(Value("select UniqueID from vendor"))), kUnflagged);
+  EXPECT_EQ(Flags("hhmoditem", std::stoi(Value("select UniqueID from item"))), kUnflagged);
+}
+
 TEST_P(ImportStoreTest, CodesAreComparedWholeAndByCase) {
   store_.Exec("insert into vendor (UniqueID, ID, Descr) values (5, 'v001', 'Lower')");
   store_.Exec("insert into vendor (UniqueID, ID, Descr) values (6, 'V001 ', 'Trailing')");
