@@ -2,8 +2,8 @@
 // synchronisation, Aft after it.
 #include <cstdint>
 
-#include "asset/asset_export.h"
-#include "asset/asset_import.h"
+#include "asset/export/asset_export.h"
+#include "asset/import/asset_import.h"
 #include "core/frame.h"
 
 extern "C" __attribute__((visibility("default"))) std::int16_t Fore(void) {

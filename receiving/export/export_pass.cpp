@@ -1,6 +1,6 @@
-#include "core/db_error.h"
-#include "core/failure_report.h"
-#include "core/receiving_session.h"
+#include "core/odbc/db_error.h"
+#include "receiving/store/failure_report.h"
+#include "receiving/store/receiving_session.h"
 #include "receiving/export/export_processor.h"
 
 namespace palvo {

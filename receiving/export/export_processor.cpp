@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/db_error.h"
-#include "core/failure_report.h"
+#include "core/odbc/db_error.h"
+#include "receiving/store/failure_report.h"
 #include "receiving/export/sql_format.h"
 
 namespace palvo {

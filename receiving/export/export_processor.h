@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/datastore_config.h"
-#include "core/odbc_database.h"
+#include "core/odbc/odbc_database.h"
 #include "core/status.h"
 #include "receiving/export/export_file.h"
 #include "receiving/export/record_format.h"

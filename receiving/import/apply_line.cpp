@@ -1,7 +1,7 @@
 #include <string>
 
-#include "core/db_error.h"
-#include "core/failure_report.h"
+#include "core/odbc/db_error.h"
+#include "receiving/store/failure_report.h"
 #include "receiving/import/import_processor.h"
 #include "receiving/import/row_values.h"
 

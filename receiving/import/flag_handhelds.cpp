@@ -1,7 +1,7 @@
 #include <cstdio>
 
-#include "core/db_error.h"
-#include "core/failure_report.h"
+#include "core/odbc/db_error.h"
+#include "receiving/store/failure_report.h"
 #include "receiving/import/import_processor.h"
 
 namespace palvo {

@@ -1,7 +1,7 @@
 #include <cerrno>
 
 #include "core/datastore_config.h"
-#include "core/receiving_session.h"
+#include "receiving/store/receiving_session.h"
 #include "receiving/import/import_processor.h"
 
 namespace palvo {

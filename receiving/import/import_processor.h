@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/odbc_database.h"
-#include "core/odbc_recordset.h"
+#include "core/odbc/odbc_database.h"
+#include "core/odbc/odbc_recordset.h"
 #include "core/status.h"
 #include "receiving/import/import_file.h"
 #include "receiving/import/import_layout.h"

@@ -1,8 +1,8 @@
 #include <cerrno>
 #include <string>
 
-#include "core/db_error.h"
-#include "core/failure_report.h"
+#include "core/odbc/db_error.h"
+#include "receiving/store/failure_report.h"
 #include "core/report.h"
 #include "receiving/import/import_fields.h"
 #include "receiving/import/import_processor.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/odbc_recordset.h"
+#include "core/odbc/odbc_recordset.h"
 
 // The hand-held change tables (one row per hand-held and reference row) and
 // the one-column record that reads back the key of a row just added.

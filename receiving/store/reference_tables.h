@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/odbc_recordset.h"
+#include "core/odbc/odbc_recordset.h"
 
 // Record classes of the receiving reference tables. Members are named after
 // their columns and exchanged in the tables' column order.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/odbc_recordset.h"
+#include "core/odbc/odbc_recordset.h"
 
 // Record classes of the receipts the hand-helds bring back: one header per
 // receipt, its lines, and each line's details. The export only reads them.

@@ -1,6 +1,6 @@
 // The asset Aft on real stores: the export records byte by byte, what the
 // union query yields, and every way the export fails.
-#include "asset/asset_export.h"
+#include "asset/export/asset_export.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "asset/export_query.h"
+#include "asset/export/export_query.h"
 #include "tests/asset/asset_fixture.h"
 
 namespace palvo::asset {

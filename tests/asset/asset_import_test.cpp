@@ -1,6 +1,6 @@
 // The asset Fore on real stores: its three passes, the record updates and
 // their hand-held flags, and every way a pass fails.
-#include "asset/asset_import.h"
+#include "asset/import/asset_import.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 // Reading the asset import file: Windows text lines through a 500-byte
 // fgets buffer, and the fixed columns of each pass.
-#include "asset/import_line.h"
+#include "asset/import/import_line.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "asset/asset_records.h"
-#include "asset/sqlite_database.h"
-#include "asset/sqlite_error.h"
+#include "asset/store/asset_records.h"
+#include "asset/store/sqlite_database.h"
+#include "asset/store/sqlite_error.h"
 #include "tests/asset/asset_store.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/receiving_session.h"
+#include "receiving/store/receiving_session.h"
 #include "tests/support/settings_file.h"
 
 // The two connect-string forms built from the settings.

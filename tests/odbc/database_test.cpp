@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "core/odbc_database.h"
-#include "core/odbc_recordset.h"
+#include "core/odbc/odbc_database.h"
+#include "core/odbc/odbc_recordset.h"
 #include "tests/odbc/probe_store.h"
 
 // The session: failing statements, transactions and several record objects

@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/receiving_session.h"
+#include "receiving/store/receiving_session.h"
 #include "tests/support/capture_sink.h"
 #include "tests/support/settings_file.h"
 #include "tests/support/temp_dir.h"

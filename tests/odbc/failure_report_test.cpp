@@ -1,8 +1,8 @@
-#include "core/failure_report.h"
+#include "receiving/store/failure_report.h"
 
 #include <gtest/gtest.h>
 
-#include "core/odbc_recordset.h"
+#include "core/odbc/odbc_recordset.h"
 #include "tests/support/capture_sink.h"
 #include "tests/support/engine.h"
 

@@ -1,6 +1,6 @@
 #include "tests/odbc/probe_store.h"
 
-#include "core/odbc_recordset.h"
+#include "core/odbc/odbc_recordset.h"
 
 namespace palvo::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/odbc_recordset.h"
+#include "core/odbc/odbc_recordset.h"
 #include "tests/support/engine.h"
 
 // Small tables of the layer tests' own, with every column kind, on a fresh

@@ -1,4 +1,4 @@
-#include "core/receiving_session.h"
+#include "receiving/store/receiving_session.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <map>
 
-#include "core/failure_report.h"
-#include "core/odbc_recordset.h"
+#include "receiving/store/failure_report.h"
+#include "core/odbc/odbc_recordset.h"
 #include "tests/support/capture_sink.h"
 #include "tests/support/engine.h"
 #include "tests/support/settings_file.h"

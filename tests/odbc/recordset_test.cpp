@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/odbc_recordset.h"
+#include "core/odbc/odbc_recordset.h"
 #include "tests/odbc/probe_store.h"
 
 // Reading and writing rows through OdbcRecordset, on each engine.

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/receiving_session.h"
+#include "receiving/store/receiving_session.h"
 
 namespace palvo::testing {
 namespace {

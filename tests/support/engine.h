@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/odbc_database.h"
+#include "core/odbc/odbc_database.h"
 #include "tests/support/temp_dir.h"
 
 // The database engines the store tests run on, and a fresh store per test.

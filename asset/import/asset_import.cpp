@@ -1,0 +1,111 @@
+#include "asset/import/asset_import.h"
+
+#include "asset/store/asset_store.h"
+#include "core/datastore_config.h"
+#include "core/report.h"
+
+namespace palvo::asset {
+
+Status AssetImportProcessor::Process(ImportTable table) {
+  table_ = table;
+  LoadLayout();
+  previous_location_ = -1;
+  previous_department_ = -1;
+
+  DataStoreConfig config(kAssetSettings);
+  const std::string import_path = config.ForeAftImportFile;
+  config_.emplace(database_);
+  identity_.emplace(database_);
+  master_.emplace(database_);
+  struct PassEnd {
+    AssetImportProcessor& processor;
+    ~PassEnd() { processor.EndPass(); }
+  } pass_end{*this};
+
+  if (Status status = OpenDataStore(config, database_); status != status::kOk) return status;
+  if (Status status = OpenImportFile(import_path); status != status::kOk) return status;
+  if (Status status = ReadImportLine(); status != status::kOk) return status;
+  do {
+    if (IsNewKey()) {
+      if (Status status = ApplyLine(); status != status::kOk) return status;
+    }
+  } while (ReadImportLine() == status::kOk);
+  CloseImportFile();
+  database_.Close();
+  return status::kOk;
+}
+
+// Whatever way a pass ends, it leaves nothing open behind it.
+void AssetImportProcessor::EndPass() noexcept {
+  file_.reset();
+  master_.reset();
+  identity_.reset();
+  config_.reset();
+  database_.Close();
+}
+
+void AssetImportProcessor::LoadLayout() { layout_ = LayoutFor(table_); }
+
+Status AssetImportProcessor::OpenImportFile(const std::string& path) {
+  file_.reset(std::fopen(path.c_str(), "r"));
+  return file_ ? status::kOk : status::kOpenImportFile;
+}
+
+Status AssetImportProcessor::ReadImportLine() {
+  if (!file_ || !ReadTextLine(file_.get(), raw_line_)) return status::kEndOfImportFile;
+  line_ = ExtractFields(raw_line_, layout_);
+  return status::kOk;
+}
+
+Status AssetImportProcessor::CloseImportFile() {
+  file_.reset();
+  return status::kOk;
+}
+
+bool AssetImportProcessor::IsNewKey() const {
+  switch (table_) {
+    case eTabLocation:
+      return line_.location_number != previous_location_;
+    case eDepartment:
+      return line_.dept_number != previous_department_;
+    case eTabMaster:
+      return true;
+  }
+  return true;
+}
+
+Status AssetImportProcessor::ApplyLine() {
+  switch (table_) {
+    case eTabLocation:
+      previous_location_ = line_.location_number;
+      return UpdateConfigElement(257, line_.location_number, line_.location_descr);
+    case eDepartment:
+      previous_department_ = line_.dept_number;
+      return UpdateConfigElement(258, line_.dept_number, line_.dept_descr);
+    case eTabMaster:
+      UpdateAsset();  // a failed asset is reported by its boxes; the pass goes on
+      return status::kOk;
+  }
+  return status::kOk;
+}
+
+Status RunAssetImport(AssetImportProcessor& processor) {
+  struct Pass {
+    ImportTable table;
+    const char* failure;
+  };
+  static constexpr Pass kPasses[] = {
+      {eTabLocation, "Caught Error from import->Process(eTabLocation)"},
+      {eDepartment, "Caught Error from import->Process(eDepartment)"},
+      {eTabMaster, "Caught Error from import->Process(eTabMaster)"},
+  };
+  for (const Pass& pass : kPasses) {
+    if (Status status = processor.Process(pass.table); status != status::kOk) {
+      Report(pass.failure);
+      return status;
+    }
+  }
+  return status::kOk;
+}
+
+}  // namespace palvo::asset

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "asset/store/asset_records.h"
+#include "asset/store/file_ptr.h"
+#include "asset/import/import_line.h"
+#include "asset/store/sqlite_database.h"
+#include "asset/store/sqlite_error.h"
+#include "core/status.h"
+
+// The asset plug-in's Fore: locations, departments and assets from the
+// import file into the data store, one pass per ImportTable selector.
+namespace palvo::asset {
+
+class AssetImportProcessor {
+ public:
+  AssetImportProcessor() = default;
+  virtual ~AssetImportProcessor() = default;
+  AssetImportProcessor(const AssetImportProcessor&) = delete;
+  AssetImportProcessor& operator=(const AssetImportProcessor&) = delete;
+
+  // One full pass over the import file for the selector.
+  Status Process(ImportTable table);
+
+  // The steps of a pass.
+  void LoadLayout();
+  Status OpenImportFile(const std::string& path);  // 0 or -12
+  Status ReadImportLine();                         // 0, or -13 when no line is left
+  Status CloseImportFile();                        // always 0
+  bool IsNewKey() const;
+  Status ApplyLine();
+
+  // The record updates of the current pass (asset_updates.cpp).
+  Status UpdateConfigElement(std::int32_t config_id, std::int32_t element_id,
+                             const std::string& text);
+  Status UpdateAsset();
+  Status FlagForHandhelds(std::int32_t pcuid);
+
+  const ImportLine& line() const { return line_; }
+  const std::string& sql_text() const { return sql_; }
+
+ private:
+  Status AddConfigElement(std::int32_t config_id, std::int32_t element_id, const std::string& text);
+  Status RenameConfigElement(const std::string& text);
+  Status AddAsset();
+  Status ChangeAsset();
+  Status SaveRow(DaoRecordset& record, SqliteTransaction& transaction);
+  Status ReadNewKey(std::int32_t& key);
+  Status CommitRow(SqliteTransaction& transaction);
+  Status Fail(const SqliteError& error, Status status);
+  void EndPass() noexcept;
+
+  ImportTable table_ = eTabLocation;
+  ImportLayout layout_{};
+  ImportLine line_;
+  std::string raw_line_;
+  std::int32_t previous_location_ = -1;
+  std::int32_t previous_department_ = -1;
+  std::string sql_;
+  SqliteDatabase database_;
+  // During a pass only.
+  std::optional<config01dao> config_;
+  std::optional<identity01daoRS> identity_;
+  std::optional<master03dao> master_;
+  FilePtr file_;
+};
+
+// Fore: the three passes in order, stopping at the first that fails with
+// the box naming its selector. Returns 0 or that pass's status.
+Status RunAssetImport(AssetImportProcessor& processor);
+
+}  // namespace palvo::asset

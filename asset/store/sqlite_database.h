@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+
+#include "asset/store/sqlite_handles.h"
+#include "asset/store/statement_cache.h"
+
+// The asset data store: one existing SQLite file, open for reading and
+// writing. Every failure throws SqliteError.
+namespace palvo::asset {
+
+class SqliteDatabase {
+ public:
+  SqliteDatabase() = default;
+  ~SqliteDatabase() = default;  // closes without throwing
+  SqliteDatabase(const SqliteDatabase&) = delete;
+  SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+  // Opens an existing database file; never creates one. A missing file, a
+  // file that is not a database, one that cannot be written, or one locked
+  // by another connection fails here rather than at the first statement.
+  void Open(const std::string& path);
+  bool IsOpen() const { return connection_ != nullptr; }
+  void Close() noexcept;
+
+  // Runs one action statement to its end.
+  void Execute(const std::string& sql);
+
+  // One transaction around several statements; without it every statement
+  // commits on its own.
+  void BeginTrans();
+  void CommitTrans();
+  void Rollback() noexcept;
+  // A nested step inside the transaction that can be undone on its own.
+  void Savepoint(const char* name);
+  void Release(const char* name);
+  void RollbackTo(const char* name) noexcept;  // and releases it
+
+  // The statement the engine runs for `sql`: "select @@identity as ID"
+  // becomes the connection's last inserted row id.
+  static std::string NativeSql(const std::string& sql);
+
+  // For the record layer: the open connection (throws when closed), and a
+  // cached statement of this connection, reset and unbound.
+  sqlite3* Handle() const;
+  sqlite3_stmt* Prepare(const std::string& sql);
+  // Steps an action statement to its end and resets it.
+  void Run(sqlite3_stmt* statement);
+
+ private:
+  void Exec(const std::string& sql);
+
+  ConnectionPtr connection_;  // declared first, closed last
+  StatementCache statements_{64};
+};
+
+// Rolls back on destruction unless committed: one row's write, its new key
+// and its hand-held flag stand or fall together.
+class SqliteTransaction {
+ public:
+  explicit SqliteTransaction(SqliteDatabase& database) : database_(database) {}
+  ~SqliteTransaction() { Rollback(); }
+  SqliteTransaction(const SqliteTransaction&) = delete;
+  SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+
+  void Begin();
+  void Commit();
+  void Rollback() noexcept;
+
+ private:
+  SqliteDatabase& database_;
+  bool active_ = false;
+};
+
+}  // namespace palvo::asset

@@ -1,0 +1,331 @@
+#include "core/odbc/odbc_database.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <utility>
+
+namespace palvo {
+namespace {
+
+struct Attribute {
+  std::string key;    // lower case, blanks trimmed
+  std::string value;  // braces removed, "}}" read as "}"
+  std::string raw;    // the value as written in the connect string
+};
+
+std::string Trim(std::string_view text) {
+  std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return {};
+  std::size_t end = text.find_last_not_of(" \t");
+  return std::string(text.substr(begin, end - begin + 1));
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Splits "key=value;key={va;lue}" into its attributes by the ODBC rules.
+std::vector<Attribute> ParseConnectString(std::string_view text) {
+  std::vector<Attribute> attributes;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t equals = text.find('=', i);
+    std::size_t semicolon = text.find(';', i);
+    if (equals == std::string_view::npos ||
+        (semicolon != std::string_view::npos && semicolon < equals)) {
+      if (semicolon == std::string_view::npos) break;
+      i = semicolon + 1;
+      continue;
+    }
+    Attribute attribute;
+    attribute.key = Lower(Trim(text.substr(i, equals - i)));
+    std::size_t start = equals + 1;
+    i = start;
+    if (i < text.size() && text[i] == '{') {
+      for (++i; i < text.size(); ++i) {
+        if (text[i] == '}') {
+          if (i + 1 < text.size() && text[i + 1] == '}') {
+            attribute.value.push_back('}');
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        attribute.value.push_back(text[i]);
+      }
+      attribute.raw = std::string(text.substr(start, i - start));
+      std::size_t next = text.find(';', i);
+      i = next == std::string_view::npos ? text.size() : next + 1;
+    } else {
+      std::size_t next = text.find(';', i);
+      std::size_t end = next == std::string_view::npos ? text.size() : next;
+      attribute.value = std::string(text.substr(start, end - start));
+      attribute.raw = attribute.value;
+      i = next == std::string_view::npos ? text.size() : next + 1;
+    }
+    attributes.push_back(std::move(attribute));
+  }
+  return attributes;
+}
+
+// A driver given by name, or a data source that names one. An empty driver
+// value is refused: the driver manager would take the first installed driver.
+bool NamesDriver(const std::vector<Attribute>& attributes) {
+  bool named = false;
+  for (const Attribute& attribute : attributes) {
+    if (attribute.key == "driver") {
+      if (attribute.value.empty()) return false;
+      named = true;
+    } else if ((attribute.key == "dsn" || attribute.key == "filedsn") && !attribute.value.empty()) {
+      named = true;
+    }
+  }
+  return named;
+}
+
+void ReplaceAll(std::string& text, const std::string& secret) {
+  if (secret.empty()) return;
+  for (std::size_t at = text.find(secret); at != std::string::npos;
+       at = text.find(secret, at + 3)) {
+    text.replace(at, secret.size(), "***");
+  }
+}
+
+// Driver texts must never carry the connect string or the password.
+std::string WithoutSecrets(std::string text, const std::string& connect_string,
+                           const std::vector<Attribute>& attributes) {
+  ReplaceAll(text, connect_string);
+  for (const Attribute& attribute : attributes) {
+    if (attribute.key != "pwd" && attribute.key != "password") continue;
+    ReplaceAll(text, attribute.raw);
+    ReplaceAll(text, attribute.value);
+  }
+  return text;
+}
+
+std::string DiagnosticText(SQLSMALLINT handle_type, SQLHANDLE handle) {
+  std::string text;
+  if (handle == SQL_NULL_HANDLE) return text;
+  for (SQLSMALLINT record = 1;; ++record) {
+    SQLCHAR state[6];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    std::vector<SQLCHAR> message(SQL_MAX_MESSAGE_LENGTH + 1);
+    SQLRETURN rc = SQLGetDiagRec(handle_type, handle, record, state, &native, message.data(),
+                                 static_cast<SQLSMALLINT>(message.size()), &length);
+    if (!SQL_SUCCEEDED(rc)) break;
+    if (static_cast<std::size_t>(length) >= message.size()) {
+      message.resize(static_cast<std::size_t>(length) + 1);
+      rc = SQLGetDiagRec(handle_type, handle, record, state, &native, message.data(),
+                         static_cast<SQLSMALLINT>(message.size()), &length);
+      if (!SQL_SUCCEEDED(rc)) break;
+    }
+    if (!text.empty()) text.push_back(' ');
+    text.append(reinterpret_cast<const char*>(message.data()),
+                std::min<std::size_t>(static_cast<std::size_t>(length), message.size() - 1));
+  }
+  return text;
+}
+
+DbError ErrorOf(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle) {
+  std::string text = DiagnosticText(handle_type, handle);
+  if (text.empty()) text = rc == SQL_INVALID_HANDLE ? "Invalid ODBC handle" : "ODBC call failed";
+  return DbError(static_cast<std::int16_t>(rc), std::move(text));
+}
+
+DbError NotOpen() { return DbError(SQL_ERROR, "The database session is not open"); }
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+  return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
+}
+
+}  // namespace
+
+OdbcHandle::~OdbcHandle() { reset(); }
+
+OdbcHandle::OdbcHandle(OdbcHandle&& other) noexcept
+    : type_(other.type_), handle_(std::exchange(other.handle_, SQLHANDLE{})) {}
+
+OdbcHandle& OdbcHandle::operator=(OdbcHandle&& other) noexcept {
+  if (this != &other) {
+    reset();
+    type_ = other.type_;
+    handle_ = std::exchange(other.handle_, SQLHANDLE{});
+  }
+  return *this;
+}
+
+void OdbcHandle::reset() {
+  if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(type_, handle_);
+  handle_ = SQL_NULL_HANDLE;
+}
+
+void CheckOdbc(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle) {
+  if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return;
+  throw ErrorOf(rc, handle_type, handle);
+}
+
+void SetStatementTimeout(SQLHSTMT statement, int seconds) {
+  // Drivers that ignore the attribute answer 01S02; the engine's own limit
+  // covers them (OdbcDatabase::SetQueryTimeout).
+  SQLRETURN rc = SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
+                                reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
+  CheckOdbc(rc, SQL_HANDLE_STMT, statement);
+}
+
+OdbcDatabase::OdbcDatabase() {
+  // Failures leave the handles empty; Open then reports them.
+  SQLHANDLE environment = SQL_NULL_HANDLE;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) return;
+  environment_ = OdbcHandle(SQL_HANDLE_ENV, environment);
+  SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLHANDLE connection = SQL_NULL_HANDLE;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection))) return;
+  connection_ = OdbcHandle(SQL_HANDLE_DBC, connection);
+}
+
+OdbcDatabase::~OdbcDatabase() {
+  Close();
+  for (StatementHolder* holder : holders_) holder->SessionGone();
+}
+
+void OdbcDatabase::AddHolder(StatementHolder* holder) { holders_.push_back(holder); }
+
+void OdbcDatabase::RemoveHolder(StatementHolder* holder) {
+  holders_.erase(std::remove(holders_.begin(), holders_.end(), holder), holders_.end());
+}
+
+bool OdbcDatabase::Open(const std::string& connect_string) {
+  Close();
+  std::string text = connect_string;
+  if (StartsWithNoCase(text, "odbc;")) text.erase(0, 5);
+  std::vector<Attribute> attributes = ParseConnectString(text);
+  if (!NamesDriver(attributes)) {
+    throw DbError(SQL_ERROR, "No ODBC driver named in the connect string");
+  }
+  if (!connection_) throw DbError(SQL_ERROR, "The ODBC driver manager cannot be used");
+
+  // No completed connect string is asked for: it would hold the password.
+  SQLRETURN rc = SQLDriverConnect(
+      connection_.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+      static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+  if (rc == SQL_NO_DATA) return false;  // the driver's login was cancelled
+  if (!SQL_SUCCEEDED(rc)) {
+    DbError error = ErrorOf(rc, SQL_HANDLE_DBC, connection_.get());
+    throw DbError(error.RetCode(), WithoutSecrets(error.Text(), text, attributes));
+  }
+  open_ = true;
+
+  auto info = [this](SQLUSMALLINT type) {
+    char buffer[256] = {};
+    SQLSMALLINT length = 0;
+    SQLRETURN info_rc = SQLGetInfo(connection_.get(), type, buffer, sizeof buffer, &length);
+    return SQL_SUCCEEDED(info_rc) ? std::string(buffer) : std::string();
+  };
+  dbms_name_ = info(SQL_DBMS_NAME);
+  identifier_quote_ = info(SQL_IDENTIFIER_QUOTE_CHAR);
+  if (identifier_quote_ == " ") identifier_quote_.clear();
+
+  if (query_timeout_ > 0) {
+    try {
+      ApplyEngineTimeout();
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
+  return true;
+}
+
+bool OdbcDatabase::IsOpen() const { return open_; }
+
+void OdbcDatabase::Close() {
+  if (open_) {
+    for (StatementHolder* holder : holders_) holder->FreeStatements();
+    Rollback();
+    SQLDisconnect(connection_.get());
+  }
+  open_ = false;
+  in_transaction_ = false;
+  dbms_name_.clear();
+  identifier_quote_.clear();
+}
+
+void OdbcDatabase::SetQueryTimeout(int seconds) {
+  query_timeout_ = seconds;
+  if (open_) ApplyEngineTimeout();
+}
+
+void OdbcDatabase::ApplyEngineTimeout() {
+  // MariaDB Connector/ODBC ignores the statement attribute; the server's own
+  // limit stands in for it. (MariaDB only: MySQL has no such variable.)
+  if (dbms_name_ == "MariaDB") {
+    ExecuteSql("SET SESSION max_statement_time=" + std::to_string(query_timeout_));
+  }
+}
+
+OdbcHandle OdbcDatabase::NewStatement() {
+  if (!connection_) throw NotOpen();
+  SQLHANDLE statement = SQL_NULL_HANDLE;
+  CheckOdbc(SQLAllocHandle(SQL_HANDLE_STMT, connection_.get(), &statement), SQL_HANDLE_DBC,
+            connection_.get());
+  OdbcHandle handle(SQL_HANDLE_STMT, statement);
+  if (query_timeout_ > 0) SetStatementTimeout(statement, query_timeout_);
+  return handle;
+}
+
+void OdbcDatabase::ExecuteSql(const std::string& sql, const std::vector<std::string>& params) {
+  OdbcHandle statement = NewStatement();
+  std::vector<SQLLEN> lengths(params.size());
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    lengths[i] = static_cast<SQLLEN>(params[i].size());
+    SQLRETURN rc =
+        SQLBindParameter(statement.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                         SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(1, params[i].size()), 0,
+                         const_cast<SQLPOINTER>(static_cast<const void*>(params[i].data())),
+                         lengths[i], &lengths[i]);
+    CheckOdbc(rc, SQL_HANDLE_STMT, statement.get());
+  }
+  std::string text = NativeSql(sql);
+  SQLRETURN rc = SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                               static_cast<SQLINTEGER>(text.size()));
+  CheckOdbc(rc, SQL_HANDLE_STMT, statement.get());
+}
+
+void OdbcDatabase::BeginTransaction() {
+  if (!open_) throw NotOpen();
+  CheckOdbc(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
+                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER),
+            SQL_HANDLE_DBC, connection_.get());
+  in_transaction_ = true;
+}
+
+void OdbcDatabase::Commit() {
+  if (!open_) throw NotOpen();
+  CheckOdbc(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT), SQL_HANDLE_DBC,
+            connection_.get());
+  in_transaction_ = false;
+  CheckOdbc(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
+                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER),
+            SQL_HANDLE_DBC, connection_.get());
+}
+
+void OdbcDatabase::Rollback() {
+  if (!open_ || !in_transaction_) return;
+  SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
+  SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
+                    reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+  in_transaction_ = false;
+}
+
+std::string OdbcDatabase::NativeSql(const std::string& sql) const {
+  if (dbms_name_ == "SQLite" && Lower(Trim(sql)) == "select @@identity as id") {
+    return "select last_insert_rowid() as ID";
+  }
+  return sql;
+}
+
+}  // namespace palvo

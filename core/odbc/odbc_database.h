@@ -1,0 +1,116 @@
+#pragma once
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <string>
+#include <vector>
+
+#include "core/odbc/db_error.h"
+
+// A database session over the unixODBC driver manager.
+namespace palvo {
+
+// Move-only owner of one ODBC handle; frees it without throwing.
+class OdbcHandle {
+ public:
+  OdbcHandle() = default;
+  OdbcHandle(SQLSMALLINT type, SQLHANDLE handle) : type_(type), handle_(handle) {}
+  ~OdbcHandle();
+  OdbcHandle(OdbcHandle&& other) noexcept;
+  OdbcHandle& operator=(OdbcHandle&& other) noexcept;
+  OdbcHandle(const OdbcHandle&) = delete;
+  OdbcHandle& operator=(const OdbcHandle&) = delete;
+  SQLHANDLE get() const { return handle_; }
+  SQLSMALLINT type() const { return type_; }
+  explicit operator bool() const { return handle_ != SQL_NULL_HANDLE; }
+  void reset();
+
+ private:
+  SQLSMALLINT type_ = 0;
+  SQLHANDLE handle_ = SQL_NULL_HANDLE;
+};
+
+// Throws DbError with the return code and every diagnostic record's text
+// when `rc` is not a success (SQL_NO_DATA counts as success).
+void CheckOdbc(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle);
+
+// Sets SQL_ATTR_QUERY_TIMEOUT on a statement (0: no limit); throws DbError.
+void SetStatementTimeout(SQLHSTMT statement, int seconds);
+
+// Keeps statement handles of a session beyond one call (a recordset's
+// prepared statements). The session tells it to free them before it
+// disconnects, since some drivers (SQLite) refuse to disconnect while
+// statements exist, and tells it when the session object goes.
+class StatementHolder {
+ public:
+  virtual void FreeStatements() noexcept = 0;
+  virtual void SessionGone() noexcept = 0;
+
+ protected:
+  ~StatementHolder() = default;
+};
+
+class OdbcDatabase {
+ public:
+  OdbcDatabase();
+  ~OdbcDatabase();  // closes the session if open; never throws
+  OdbcDatabase(const OdbcDatabase&) = delete;
+  OdbcDatabase& operator=(const OdbcDatabase&) = delete;
+
+  // Connects with a complete connect string (a leading "ODBC;" is stripped),
+  // never prompting. Returns true when open, false when the driver reported
+  // a cancelled login (SQL_NO_DATA); throws DbError on any other failure.
+  // A connect string without a driver name fails without asking the driver
+  // manager.
+  bool Open(const std::string& connect_string);
+  bool IsOpen() const;
+  void Close();  // never throws
+
+  // Query time-out for every later statement. Where the driver ignores the
+  // statement attribute, the engine's own limit is set as well.
+  void SetQueryTimeout(int seconds);
+
+  // Runs one statement with bound text parameters; throws DbError.
+  void ExecuteSql(const std::string& sql, const std::vector<std::string>& params = {});
+
+  // One transaction around several statements; without it every statement
+  // commits on its own.
+  void BeginTransaction();
+  void Commit();
+  void Rollback();  // never throws
+
+  // The DBMS name the driver reports: "MariaDB", "SQLite", ...
+  const std::string& DbmsName() const { return dbms_name_; }
+
+  // The statement actually run for `sql`: "select @@identity as ID" becomes
+  // the store's own new-key query where the store does not answer it.
+  std::string NativeSql(const std::string& sql) const;
+
+  // For the layer: a new statement handle on the open session; throws
+  // DbError when the session is not open.
+  OdbcHandle NewStatement();
+  SQLHDBC Connection() const { return connection_.get(); }
+
+  // The query time-out in seconds (0: none), to set on every statement.
+  int QueryTimeout() const { return query_timeout_; }
+  // The driver's quote for identifiers; empty when it has none.
+  const std::string& IdentifierQuote() const { return identifier_quote_; }
+  // Registers a holder of statement handles for the lifetime of both.
+  void AddHolder(StatementHolder* holder);
+  void RemoveHolder(StatementHolder* holder);
+
+ private:
+  void ApplyEngineTimeout();
+
+  OdbcHandle environment_;  // declared first, freed last
+  OdbcHandle connection_;
+  bool open_ = false;
+  bool in_transaction_ = false;
+  int query_timeout_ = 0;
+  std::string dbms_name_;
+  std::string identifier_quote_;
+  std::vector<StatementHolder*> holders_;
+};
+
+}  // namespace palvo

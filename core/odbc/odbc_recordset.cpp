@@ -1,0 +1,341 @@
+#include "core/odbc/odbc_recordset.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace palvo {
+namespace {
+
+constexpr std::size_t kMaxTextCharacters = 255;
+
+// The first `count` characters of UTF-8 text.
+std::string FirstCharacters(const char* text, std::size_t bytes, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < bytes; ++end) {
+    bool starts_character = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+    if (starts_character && seen++ == count) break;
+  }
+  return std::string(text, end);
+}
+
+// Reads the current row's columns by position, in exchange order. NULL reads
+// as 0, as empty text and as no date.
+class RowReader : public FieldExchange {
+ public:
+  explicit RowReader(SQLHSTMT statement) : statement_(statement) {}
+
+  void Long(const char*, std::int32_t& value) override {
+    SQLINTEGER number = 0;
+    value = Get(SQL_C_SLONG, &number, sizeof number) ? number : 0;
+  }
+  void Short(const char*, std::int16_t& value) override {
+    SQLSMALLINT number = 0;
+    value = Get(SQL_C_SSHORT, &number, sizeof number) ? number : 0;
+  }
+  void Text(const char*, std::string& value) override {
+    // Room for 255 characters of four bytes; a longer value is cut.
+    char buffer[kMaxTextCharacters * 4 + 1];
+    SQLLEN length = 0;
+    if (!Get(SQL_C_CHAR, buffer, sizeof buffer, &length)) {
+      value.clear();
+      return;
+    }
+    std::size_t bytes = length == SQL_NO_TOTAL || length >= static_cast<SQLLEN>(sizeof buffer)
+                            ? sizeof buffer - 1
+                            : static_cast<std::size_t>(length);
+    value = FirstCharacters(buffer, bytes, kMaxTextCharacters);
+  }
+  void Date(const char*, OptionalDateTime& value) override {
+    SQL_TIMESTAMP_STRUCT stamp{};
+    if (!Get(SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp)) {
+      value.reset();
+      return;
+    }
+    // The fraction (nanoseconds) is dropped: dates are kept to the second.
+    value = DateTime{stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second};
+  }
+
+ private:
+  // False when the column is NULL.
+  bool Get(SQLSMALLINT c_type, SQLPOINTER buffer, SQLLEN size, SQLLEN* length = nullptr) {
+    SQLLEN indicator = 0;
+    SQLRETURN rc = SQLGetData(statement_, ++column_, c_type, buffer, size, &indicator);
+    CheckOdbc(rc, SQL_HANDLE_STMT, statement_);
+    if (length != nullptr) *length = indicator;
+    return rc != SQL_NO_DATA && indicator != SQL_NULL_DATA;
+  }
+
+  SQLHSTMT statement_;
+  SQLUSMALLINT column_ = 0;
+};
+
+// One bound parameter and the storage the driver reads at execution.
+struct Param {
+  ColumnKind kind = ColumnKind::kText;
+  std::string text;
+  SQLINTEGER number = 0;
+  SQLSMALLINT small = 0;
+  SQLLEN indicator = 0;
+};
+
+Param TextParam(std::string text) {
+  Param param;
+  param.text = std::move(text);
+  param.indicator = static_cast<SQLLEN>(param.text.size());
+  return param;
+}
+
+std::string DateText(const DateTime& date) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year, date.month, date.day,
+                date.hour, date.minute, date.second);
+  return text;
+}
+
+Param ValueParam(ColumnKind kind, const FieldValue& value, bool is_null) {
+  Param param;
+  if (kind == ColumnKind::kText) {
+    param = TextParam(std::get<std::string>(value));
+  } else if (kind == ColumnKind::kDateTime) {
+    const OptionalDateTime& date = std::get<OptionalDateTime>(value);
+    param = date ? TextParam(DateText(*date)) : Param{};
+    if (!date) is_null = true;
+  } else {
+    std::int64_t number = std::get<std::int64_t>(value);
+    param.number = static_cast<SQLINTEGER>(number);
+    param.small = static_cast<SQLSMALLINT>(number);
+  }
+  param.kind = kind;
+  if (is_null) param.indicator = SQL_NULL_DATA;
+  return param;
+}
+
+// Binds with explicit types and sizes; drivers' own parameter descriptions
+// are not relied upon.
+void BindParams(SQLHSTMT statement, std::vector<Param>& params) {
+  CheckOdbc(SQLFreeStmt(statement, SQL_RESET_PARAMS), SQL_HANDLE_STMT, statement);
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    Param& p = params[i];
+    SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
+    SQLRETURN rc = SQL_SUCCESS;
+    switch (p.kind) {
+      case ColumnKind::kLong:
+        rc = SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0,
+                              &p.number, 0, &p.indicator);
+        break;
+      case ColumnKind::kShort:
+        rc = SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 5, 0,
+                              &p.small, 0, &p.indicator);
+        break;
+      case ColumnKind::kText:
+        rc = SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                              std::max<SQLULEN>(1, p.text.size()), 0, p.text.data(),
+                              static_cast<SQLLEN>(p.text.size()), &p.indicator);
+        break;
+      case ColumnKind::kDateTime:
+        // "YYYY-MM-DD HH:MM:SS", the ODBC timestamp literal the driver converts.
+        rc =
+            SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP, 19,
+                             0, p.text.data(), static_cast<SQLLEN>(p.text.size()), &p.indicator);
+        break;
+    }
+    CheckOdbc(rc, SQL_HANDLE_STMT, statement);
+  }
+}
+
+DbError Misuse(const std::string& text) { return DbError(SQL_ERROR, text); }
+
+}  // namespace
+
+struct OdbcRecordset::Impl : StatementHolder {
+  explicit Impl(OdbcDatabase& db) : database(&db) { db.AddHolder(this); }
+  ~Impl() {
+    if (database != nullptr) database->RemoveHolder(this);
+  }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  enum class Mode { kNone, kEdit, kAdd };
+
+  void FreeStatements() noexcept override {
+    statements.clear();
+    current = SQL_NULL_HANDLE;
+    eof = true;
+  }
+  void SessionGone() noexcept override {
+    FreeStatements();
+    database = nullptr;
+  }
+
+  OdbcDatabase& Database() const {
+    if (database == nullptr) throw Misuse("The recordset's database session no longer exists");
+    return *database;
+  }
+
+  // The prepared statement for `sql`, prepared once per session.
+  SQLHSTMT Prepared(const std::string& sql) {
+    if (auto found = statements.find(sql); found != statements.end()) return found->second.get();
+    OdbcHandle handle = Database().NewStatement();
+    std::string text = sql;
+    CheckOdbc(SQLPrepare(handle.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                         static_cast<SQLINTEGER>(text.size())),
+              SQL_HANDLE_STMT, handle.get());
+    SQLHSTMT statement = handle.get();
+    statements.emplace(sql, std::move(handle));
+    return statement;
+  }
+
+  // Runs a prepared statement with `params`, which stay alive meanwhile.
+  SQLHSTMT Execute(const std::string& sql, std::vector<Param> bound) {
+    SQLHSTMT statement = Prepared(sql);
+    params = std::move(bound);
+    BindParams(statement, params);
+    SetStatementTimeout(statement, Database().QueryTimeout());
+    CheckOdbc(SQLExecute(statement), SQL_HANDLE_STMT, statement);
+    return statement;
+  }
+
+  std::string Quoted(const std::string& name) const {
+    const std::string& quote = Database().IdentifierQuote();
+    return quote + name + quote;
+  }
+
+  OdbcDatabase* database;  // null once the session object is gone
+  std::map<std::string, OdbcHandle> statements;
+  std::vector<Param> params;
+  SQLHSTMT current = SQL_NULL_HANDLE;  // the open cursor, one of `statements`
+  bool eof = true;
+  Mode mode = Mode::kNone;
+  std::vector<FieldValue> before;  // the row at Edit
+  std::optional<FieldValue> key;   // its key value
+  std::set<std::string> null_columns;
+};
+
+OdbcRecordset::OdbcRecordset(OdbcDatabase& database) : impl_(std::make_unique<Impl>(database)) {}
+
+// Freeing the statement handles closes any open cursor.
+OdbcRecordset::~OdbcRecordset() = default;
+
+void OdbcRecordset::Open(const std::string& sql, const std::vector<std::string>& params) {
+  if (IsOpen()) Close();
+  impl_->mode = Impl::Mode::kNone;
+  std::vector<Param> bound;
+  for (const std::string& param : params) bound.push_back(TextParam(param));
+  impl_->current = impl_->Execute(impl_->Database().NativeSql(sql), std::move(bound));
+  impl_->eof = false;
+  MoveNext();
+}
+
+bool OdbcRecordset::IsOpen() const { return impl_->current != SQL_NULL_HANDLE; }
+
+bool OdbcRecordset::IsEOF() const { return !IsOpen() || impl_->eof; }
+
+void OdbcRecordset::MoveNext() {
+  if (IsEOF()) throw Misuse("No current row: the recordset is closed or past its last row");
+  SQLHSTMT statement = impl_->current;
+  SQLRETURN rc = SQLFetch(statement);
+  if (rc == SQL_NO_DATA) {
+    impl_->eof = true;
+    return;
+  }
+  CheckOdbc(rc, SQL_HANDLE_STMT, statement);
+  RowReader reader(statement);
+  DoFieldExchange(reader);
+}
+
+void OdbcRecordset::Close() {
+  impl_->mode = Impl::Mode::kNone;
+  if (!IsOpen()) return;
+  SQLHSTMT statement = std::exchange(impl_->current, SQLHSTMT{});
+  impl_->eof = true;
+  CheckOdbc(SQLFreeStmt(statement, SQL_CLOSE), SQL_HANDLE_STMT, statement);
+}
+
+void OdbcRecordset::Edit() {
+  if (IsEOF()) throw Misuse("No current row to edit");
+  impl_->before = CaptureValues(*this);
+  impl_->key.reset();
+  if (const char* key = KeyColumn()) {
+    std::vector<ColumnInfo> columns = ListColumns(*this);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (columns[i].name == key) impl_->key = impl_->before[i];
+    }
+  }
+  impl_->null_columns.clear();
+  impl_->mode = Impl::Mode::kEdit;
+}
+
+void OdbcRecordset::CancelUpdate() {
+  impl_->mode = Impl::Mode::kNone;
+  impl_->null_columns.clear();
+}
+
+void OdbcRecordset::AddNew() {
+  ClearValues(*this);
+  impl_->null_columns.clear();
+  impl_->mode = Impl::Mode::kAdd;
+}
+
+void OdbcRecordset::SetFieldNull(const char* column) { impl_->null_columns.insert(column); }
+
+void OdbcRecordset::Update() {
+  std::vector<ColumnInfo> columns = ListColumns(*this);
+  std::vector<FieldValue> values = CaptureValues(*this);
+  auto is_null = [this](const ColumnInfo& column) {
+    return impl_->null_columns.count(column.name) != 0;
+  };
+  std::string sql;
+  std::vector<Param> params;
+
+  if (impl_->mode == Impl::Mode::kAdd) {
+    // Every column but those set null, which the database fills (the key).
+    std::string names;
+    std::string marks;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (is_null(columns[i])) continue;
+      if (!names.empty()) {
+        names += ", ";
+        marks += ", ";
+      }
+      names += impl_->Quoted(columns[i].name);
+      marks += "?";
+      params.push_back(ValueParam(columns[i].kind, values[i], false));
+    }
+    sql = "INSERT INTO " + impl_->Quoted(TableName()) + " (" + names + ") VALUES (" + marks + ")";
+  } else if (impl_->mode == Impl::Mode::kEdit) {
+    const char* key = KeyColumn();
+    if (key == nullptr)
+      throw Misuse(std::string("Table ") + TableName() + " has no key to update by");
+    if (!impl_->key) throw Misuse(std::string("Key column ") + key + " is not among the columns");
+    std::string assignments;
+    std::vector<std::size_t> changed = ChangedColumns(*this, impl_->before);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      bool null = is_null(columns[i]);
+      if (!null && std::find(changed.begin(), changed.end(), i) == changed.end()) continue;
+      if (!assignments.empty()) assignments += ", ";
+      assignments += impl_->Quoted(columns[i].name) + " = ?";
+      params.push_back(ValueParam(columns[i].kind, values[i], null));
+    }
+    if (params.empty()) {
+      CancelUpdate();  // nothing changed: nothing to write
+      return;
+    }
+    ColumnKind key_kind = ColumnKind::kLong;
+    for (const ColumnInfo& column : columns) {
+      if (column.name == key) key_kind = column.kind;
+    }
+    params.push_back(ValueParam(key_kind, *impl_->key, false));
+    sql = "UPDATE " + impl_->Quoted(TableName()) + " SET " + assignments + " WHERE " +
+          impl_->Quoted(key) + " = ?";
+  } else {
+    throw Misuse("Update without AddNew or Edit");
+  }
+
+  impl_->Execute(sql, std::move(params));
+  CancelUpdate();
+}
+
+}  // namespace palvo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/odbc/odbc_database.h"
+
+// Base of the ODBC record classes: a snapshot over one SELECT whose result
+// columns bind to the record's fields by position, in exchange order.
+namespace palvo {
+
+class OdbcRecordset : public Record {
+ public:
+  explicit OdbcRecordset(OdbcDatabase& database);
+  ~OdbcRecordset() override;  // closes without throwing
+
+  // Opens a complete SELECT with bound text parameters and stands on the
+  // first row, if any. A statement text run again reuses its prepared
+  // statement. The new-key query is run as the session's NativeSql gives it.
+  // Throws DbError.
+  void Open(const std::string& sql, const std::vector<std::string>& params = {});
+  bool IsOpen() const;
+  bool IsEOF() const;
+  void MoveNext();  // throws DbError
+  void Close();     // throws DbError
+
+  // Edit mode on the current row: remembers its values. CancelUpdate leaves
+  // it without writing.
+  void Edit();
+  void CancelUpdate();
+  // A new row: every field cleared and no column null.
+  void AddNew();
+  // Leaves the named column out of the insert, so the database assigns it;
+  // on an edited row the column is written as NULL.
+  void SetFieldNull(const char* column);
+  // Inserts the new row, or updates the edited row by its key (its value at
+  // Edit) writing only the columns whose values differ from the row at Edit;
+  // nothing changed runs no statement. Throws DbError, also without AddNew
+  // or Edit, or for an edited row of a record without key column.
+  void Update();
+
+ protected:
+  // The table written by Update, by its bare name ("vendor").
+  virtual const char* TableName() const = 0;
+  // The key column of an edited row.
+  virtual const char* KeyColumn() const { return "UniqueID"; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace palvo

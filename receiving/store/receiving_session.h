@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "core/datastore_config.h"
+#include "core/odbc/odbc_database.h"
+#include "core/status.h"
+
+// Opening the receiving data store from the settings.
+namespace palvo {
+
+enum class ConnectForm { kExport, kImport };
+
+// A connect-string value as it stands, or, when it holds ';', '{' or '}',
+// in braces with each '}' doubled.
+std::string QuoteConnectValue(const std::string& value);
+
+// The connect string of the form, values placed as they are except those
+// holding ';', '{' or '}', which are braced with each '}' doubled. The
+// import form gives UID and PWD after User and Password as well: FreeTDS
+// knows only those.
+std::string BuildConnectString(ConnectForm form, const DataStoreConfig& config);
+
+// Opens `database` with the form's connect string and sets the 90-second
+// query time-out. Reports a failed open or a cancelled login. Returns 0 (the
+// pass goes on, the session may be closed after a cancelled login) or -2.
+Status OpenReceivingSession(OdbcDatabase& database, ConnectForm form,
+                            const DataStoreConfig& config);
+
+inline constexpr int kQueryTimeoutSeconds = 90;
+
+}  // namespace palvo
