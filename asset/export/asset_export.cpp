@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "asset/store/asset_store.h"
 #include "asset/export/export_query.h"
 #include "asset/export/export_record.h"
+#include "asset/store/asset_store.h"
 #include "core/datastore_config.h"
 
 namespace palvo::asset {

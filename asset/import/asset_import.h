@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "asset/import/import_line.h"
 #include "asset/store/asset_records.h"
 #include "asset/store/file_ptr.h"
-#include "asset/import/import_line.h"
 #include "asset/store/sqlite_database.h"
 #include "asset/store/sqlite_error.h"
 #include "core/status.h"

@@ -1,7 +1,7 @@
 #include "core/odbc/db_error.h"
+#include "receiving/export/export_processor.h"
 #include "receiving/store/failure_report.h"
 #include "receiving/store/receiving_session.h"
-#include "receiving/export/export_processor.h"
 
 namespace palvo {
 

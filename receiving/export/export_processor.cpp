@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/odbc/db_error.h"
-#include "receiving/store/failure_report.h"
 #include "receiving/export/sql_format.h"
+#include "receiving/store/failure_report.h"
 
 namespace palvo {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/odbc/db_error.h"
-#include "receiving/store/failure_report.h"
-#include "receiving/store/receiving_session.h"
 #include "receiving/export/export_processor.h"
 #include "receiving/export/sql_format.h"
+#include "receiving/store/failure_report.h"
+#include "receiving/store/receiving_session.h"
 
 namespace palvo {
 namespace {

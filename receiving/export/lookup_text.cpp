@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "core/odbc/db_error.h"
-#include "receiving/store/failure_report.h"
 #include "receiving/export/export_processor.h"
 #include "receiving/export/sql_format.h"
+#include "receiving/store/failure_report.h"
 
 namespace palvo {
 namespace {

@@ -1,9 +1,9 @@
 #include <string>
 
 #include "core/odbc/db_error.h"
-#include "receiving/store/failure_report.h"
 #include "receiving/import/import_processor.h"
 #include "receiving/import/row_values.h"
+#include "receiving/store/failure_report.h"
 
 namespace palvo {
 namespace {

@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "core/odbc/db_error.h"
-#include "receiving/store/failure_report.h"
 #include "receiving/import/import_processor.h"
+#include "receiving/store/failure_report.h"
 
 namespace palvo {
 namespace {

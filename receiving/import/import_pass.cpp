@@ -1,8 +1,8 @@
 #include <cerrno>
 
 #include "core/datastore_config.h"
-#include "receiving/store/receiving_session.h"
 #include "receiving/import/import_processor.h"
+#include "receiving/store/receiving_session.h"
 
 namespace palvo {
 

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "core/odbc/db_error.h"
-#include "receiving/store/failure_report.h"
 #include "core/report.h"
 #include "receiving/import/import_fields.h"
 #include "receiving/import/import_processor.h"
+#include "receiving/store/failure_report.h"
 
 namespace palvo {
 namespace {

@@ -1,7 +1,7 @@
 #include "receiving/store/receiving_session.h"
 
-#include "receiving/store/failure_report.h"
 #include "core/report.h"
+#include "receiving/store/failure_report.h"
 
 namespace palvo {
 namespace {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <map>
 
-#include "receiving/store/failure_report.h"
 #include "core/odbc/odbc_recordset.h"
+#include "receiving/store/failure_report.h"
 #include "tests/support/capture_sink.h"
 #include "tests/support/engine.h"
 #include "tests/support/settings_file.h"
