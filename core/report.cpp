@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace palvo {
 namespace {
@@ -48,6 +49,12 @@ void Report(std::string_view text) {
   }
   StandardReportSink fallback("palvo");
   fallback.Show(text);
+}
+
+void Note(std::string_view text) {
+  std::string line = "note: ";
+  line.append(text);
+  Report(line);
 }
 
 ScopedReportSink::ScopedReportSink(ReportSink& sink) : previous_(current_sink) {

@@ -27,6 +27,11 @@ class StandardReportSink : public ReportSink {
 // Shows one box on the current sink.
 void Report(std::string_view text);
 
+// Writes one note on the current sink: a line beginning with "note: " that
+// says what a run did or refused, or a reason a box leaves out. Notes never
+// stand in for a box.
+void Note(std::string_view text);
+
 // Installs a sink for the lifetime of the object and restores the previous
 // one afterwards. Without any installed sink, boxes go to a
 // StandardReportSink named "palvo".
