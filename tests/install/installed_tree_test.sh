@@ -59,7 +59,9 @@ run_flow() {  # name prefix
     [ -f "$prefix/lib/palvo/$lib" ] || fail "no $lib in $prefix/lib/palvo"
   done
   [ -f "$prefix/share/man/man1/conduit.1" ] || fail "no manual page"
-  man -l "$prefix/share/man/man1/conduit.1" >/dev/null 2>&1 || fail "manual page does not format"
+  if command -v man >/dev/null; then
+    man -l "$prefix/share/man/man1/conduit.1" >/dev/null 2>&1 || fail "manual page does not format"
+  fi
 
   "$conduit" --help | grep -q "usage: conduit" || fail "conduit --help"
   if "$conduit" --help | grep -q -- "--version"; then
