@@ -4,6 +4,9 @@
 -- Texts compare byte for byte, with case and trailing blanks (a NO PAD
 -- binary collation), as the import's lookups require. On MySQL 8 use
 -- utf8mb4_0900_bin instead of utf8mb4_nopad_bin.
+-- CREATE INDEX IF NOT EXISTS needs MariaDB (10.1.4 or later); on MySQL,
+-- apply the file to an empty database with "IF NOT EXISTS" taken out of the
+-- CREATE INDEX lines.
 -- Re-runnable: it creates only the tables and indexes that are missing. The
 -- unique indexes (the codes that identify a row) refuse a second row for one
 -- code. A store made from the first definitions (no unique indexes, no

@@ -3,6 +3,9 @@
 -- Columns stand in the order the record classes bind them by position.
 -- Texts compare byte for byte and with case (a binary collation); SQL Server
 -- ignores trailing blanks when it compares texts.
+-- The unique indexes leave rows with a NULL code out (filtered indexes), as
+-- MariaDB and SQLite do; they need ANSI_NULLS and QUOTED_IDENTIFIER ON, the
+-- defaults of sqlcmd and of ODBC connections.
 -- Re-runnable: it creates only the tables and indexes that are missing. The
 -- unique indexes (the codes that identify a row) refuse a second row for one
 -- code. A store made from the first definitions (no unique indexes, no

@@ -6,7 +6,8 @@
 -- carry them) and stops before it changes anything when there is one.
 -- Otherwise it adds the unique indexes, drops the plain indexes they replace
 -- and records version 2. Running it again on an upgraded store changes
--- nothing.
+-- nothing. It needs MariaDB 10.1.4 or later (BEGIN NOT ATOMIC, CREATE INDEX
+-- IF NOT EXISTS).
 
 CREATE TEMPORARY TABLE upgrade_duplicates AS
   SELECT 'config' AS TableName, NULL AS Code, `ConfigID` AS FirstKey, `ElementID` AS SecondKey, COUNT(*) AS Copies

@@ -10,7 +10,7 @@
 
 SET NOCOUNT ON;
 SELECT * INTO #upgrade_duplicates FROM (
-  SELECT 'config' AS TableName, NULL AS Code, [ConfigID] AS FirstKey, [ElementID] AS SecondKey, COUNT(*) AS Copies
+  SELECT 'config' AS TableName, CAST(NULL AS VARCHAR(255)) AS Code, [ConfigID] AS FirstKey, [ElementID] AS SecondKey, COUNT(*) AS Copies
     FROM [config] WHERE [ConfigID] IS NOT NULL AND [ElementID] IS NOT NULL
     GROUP BY [ConfigID], [ElementID] HAVING COUNT(*) > 1
 UNION ALL
@@ -30,27 +30,27 @@ UNION ALL
     FROM [customer] WHERE [ID] IS NOT NULL
     GROUP BY [ID] HAVING COUNT(*) > 1
 UNION ALL
-  SELECT 'customeritem' AS TableName, NULL AS Code, [CustomerID] AS FirstKey, [ItemID] AS SecondKey, COUNT(*) AS Copies
+  SELECT 'customeritem' AS TableName, CAST(NULL AS VARCHAR(255)) AS Code, [CustomerID] AS FirstKey, [ItemID] AS SecondKey, COUNT(*) AS Copies
     FROM [customeritem] WHERE [CustomerID] IS NOT NULL AND [ItemID] IS NOT NULL
     GROUP BY [CustomerID], [ItemID] HAVING COUNT(*) > 1
 UNION ALL
-  SELECT 'hhmodvendor' AS TableName, NULL AS Code, [PCUID] AS FirstKey, [HandHeldID] AS SecondKey, COUNT(*) AS Copies
+  SELECT 'hhmodvendor' AS TableName, CAST(NULL AS VARCHAR(255)) AS Code, [PCUID] AS FirstKey, [HandHeldID] AS SecondKey, COUNT(*) AS Copies
     FROM [hhmodvendor] WHERE [PCUID] IS NOT NULL AND [HandHeldID] IS NOT NULL
     GROUP BY [PCUID], [HandHeldID] HAVING COUNT(*) > 1
 UNION ALL
-  SELECT 'hhmoditem' AS TableName, NULL AS Code, [PCUID] AS FirstKey, [HandHeldID] AS SecondKey, COUNT(*) AS Copies
+  SELECT 'hhmoditem' AS TableName, CAST(NULL AS VARCHAR(255)) AS Code, [PCUID] AS FirstKey, [HandHeldID] AS SecondKey, COUNT(*) AS Copies
     FROM [hhmoditem] WHERE [PCUID] IS NOT NULL AND [HandHeldID] IS NOT NULL
     GROUP BY [PCUID], [HandHeldID] HAVING COUNT(*) > 1
 UNION ALL
-  SELECT 'hhmodvendoritem' AS TableName, NULL AS Code, [PCUID] AS FirstKey, [HandHeldID] AS SecondKey, COUNT(*) AS Copies
+  SELECT 'hhmodvendoritem' AS TableName, CAST(NULL AS VARCHAR(255)) AS Code, [PCUID] AS FirstKey, [HandHeldID] AS SecondKey, COUNT(*) AS Copies
     FROM [hhmodvendoritem] WHERE [PCUID] IS NOT NULL AND [HandHeldID] IS NOT NULL
     GROUP BY [PCUID], [HandHeldID] HAVING COUNT(*) > 1
 UNION ALL
-  SELECT 'hhmodcustomer' AS TableName, NULL AS Code, [PCUID] AS FirstKey, [HandHeldID] AS SecondKey, COUNT(*) AS Copies
+  SELECT 'hhmodcustomer' AS TableName, CAST(NULL AS VARCHAR(255)) AS Code, [PCUID] AS FirstKey, [HandHeldID] AS SecondKey, COUNT(*) AS Copies
     FROM [hhmodcustomer] WHERE [PCUID] IS NOT NULL AND [HandHeldID] IS NOT NULL
     GROUP BY [PCUID], [HandHeldID] HAVING COUNT(*) > 1
 UNION ALL
-  SELECT 'hhmodcustomeritem' AS TableName, NULL AS Code, [PCUID] AS FirstKey, [HandHeldID] AS SecondKey, COUNT(*) AS Copies
+  SELECT 'hhmodcustomeritem' AS TableName, CAST(NULL AS VARCHAR(255)) AS Code, [PCUID] AS FirstKey, [HandHeldID] AS SecondKey, COUNT(*) AS Copies
     FROM [hhmodcustomeritem] WHERE [PCUID] IS NOT NULL AND [HandHeldID] IS NOT NULL
     GROUP BY [PCUID], [HandHeldID] HAVING COUNT(*) > 1
 ) AS duplicates;
@@ -61,6 +61,10 @@ BEGIN
   RAISERROR('duplicated codes, listed above: merge or delete the extra rows, then run this script again', 16, 1);
   RETURN;
 END;
+
+-- All or nothing: a failure rolls every change back.
+SET XACT_ABORT ON;
+BEGIN TRANSACTION;
 
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'config_element_key' AND object_id = OBJECT_ID(N'config'))
   CREATE UNIQUE INDEX config_element_key ON [config] ([ConfigID], [ElementID]) WHERE [ConfigID] IS NOT NULL AND [ElementID] IS NOT NULL;
@@ -114,3 +118,4 @@ CREATE TABLE [palvo_schema] (
 );
 INSERT INTO [palvo_schema] ([Version])
   SELECT 2 WHERE NOT EXISTS (SELECT 1 FROM [palvo_schema] WHERE [Version] >= 2);
+COMMIT TRANSACTION;
