@@ -2,9 +2,11 @@
 
 // The version of the table definitions in schema/ that this build expects.
 // Every schema file records it in its palvo_schema table; a store made before
-// that table existed is version 1, and the schema folder holds an upgrade
-// script from each older version (for example
-// receiving.upgrade-1-to-2.mariadb.sql).
+// that table existed is version 1, and the schema folder (share/palvo/schema
+// once installed) holds an upgrade script from each older version, named
+// STORE.upgrade-FROM-to-TO.ENGINE.sql: receiving.upgrade-1-to-2.mariadb.sql,
+// receiving.upgrade-1-to-2.mssql.sql, receiving.upgrade-1-to-2.sqlite.sql,
+// asset.upgrade-1-to-2.sqlite.sql.
 namespace palvo {
 
 inline constexpr int kSchemaVersion = 2;
