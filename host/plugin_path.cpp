@@ -46,6 +46,11 @@ bool PluginFromSettings(std::string& path, std::string& error) {
   std::string folder;
   if (!BinaryFolder(folder, error)) return false;
   path = folder + "/" + name;
+  std::error_code failure;
+  if (std::filesystem::exists(path, failure)) return true;
+  // Installed, the plug-ins live in their own folder beside bin/.
+  std::filesystem::path installed = std::filesystem::path(folder) / kPluginFolderFromBinary / name;
+  if (std::filesystem::exists(installed, failure)) path = installed.lexically_normal().string();
   return true;
 }
 

@@ -4,8 +4,15 @@
 -- Texts compare byte for byte, with case and trailing blanks (a NO PAD
 -- binary collation), as the import's lookups require. On MySQL 8 use
 -- utf8mb4_0900_bin instead of utf8mb4_nopad_bin.
+-- CREATE INDEX IF NOT EXISTS needs MariaDB (10.1.4 or later); on MySQL,
+-- apply the file to an empty database with "IF NOT EXISTS" taken out of the
+-- CREATE INDEX lines.
+-- Re-runnable: it creates only the tables and indexes that are missing. The
+-- unique indexes (the codes that identify a row) refuse a second row for one
+-- code. A store made from the first definitions (no unique indexes, no
+-- palvo_schema) is brought up to date with the upgrade-1-to-2 script.
 
-CREATE TABLE `config` (
+CREATE TABLE IF NOT EXISTS `config` (
   `UniqueID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `ConfigID` INT NULL,
   `ElementID` INT NULL,
@@ -17,10 +24,10 @@ CREATE TABLE `config` (
   `Descr` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
   `DeletedRecord` INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX config_list_text ON `config` (`ConfigID`, `ElementText`);
-CREATE INDEX config_list_element ON `config` (`ConfigID`, `ElementID`);
+CREATE INDEX IF NOT EXISTS config_list_text ON `config` (`ConfigID`, `ElementText`);
+CREATE UNIQUE INDEX IF NOT EXISTS config_element_key ON `config` (`ConfigID`, `ElementID`);
 
-CREATE TABLE `vendor` (
+CREATE TABLE IF NOT EXISTS `vendor` (
   `UniqueID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `ID` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
   `Status` INT NULL,
@@ -37,9 +44,9 @@ CREATE TABLE `vendor` (
   `Message2` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
   `DeletedRecord` INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX vendor_code ON `vendor` (`ID`);
+CREATE UNIQUE INDEX IF NOT EXISTS vendor_code_key ON `vendor` (`ID`);
 
-CREATE TABLE `item` (
+CREATE TABLE IF NOT EXISTS `item` (
   `UniqueID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `ID` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
   `LocationID` INT NULL,
@@ -68,9 +75,9 @@ CREATE TABLE `item` (
   `AltDesc3` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
   `DeletedRecord` INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX item_code ON `item` (`ID`);
+CREATE UNIQUE INDEX IF NOT EXISTS item_code_key ON `item` (`ID`);
 
-CREATE TABLE `vendoritem` (
+CREATE TABLE IF NOT EXISTS `vendoritem` (
   `UniqueID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `VendorID` INT NULL,
   `ID` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
@@ -81,9 +88,9 @@ CREATE TABLE `vendoritem` (
   `Message2` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
   `DeletedRecord` INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX vendoritem_vendor_code ON `vendoritem` (`VendorID`, `ID`);
+CREATE UNIQUE INDEX IF NOT EXISTS vendoritem_key ON `vendoritem` (`VendorID`, `ID`, `ItemID`);
 
-CREATE TABLE `customer` (
+CREATE TABLE IF NOT EXISTS `customer` (
   `UniqueID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `ID` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
   `Status` INT NULL,
@@ -100,9 +107,9 @@ CREATE TABLE `customer` (
   `Message2` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
   `DeletedRecord` INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX customer_code ON `customer` (`ID`);
+CREATE UNIQUE INDEX IF NOT EXISTS customer_code_key ON `customer` (`ID`);
 
-CREATE TABLE `customeritem` (
+CREATE TABLE IF NOT EXISTS `customeritem` (
   `UniqueID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `CustomerID` INT NULL,
   `ID` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
@@ -113,9 +120,9 @@ CREATE TABLE `customeritem` (
   `Message2` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
   `DeletedRecord` INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX customeritem_customer_item ON `customeritem` (`CustomerID`, `ItemID`);
+CREATE UNIQUE INDEX IF NOT EXISTS customeritem_key ON `customeritem` (`CustomerID`, `ItemID`);
 
-CREATE TABLE `hhmodvendor` (
+CREATE TABLE IF NOT EXISTS `hhmodvendor` (
   `HandHeldID` INT NULL,
   `PCUID` INT NULL,
   `HHUID` INT NULL,
@@ -123,9 +130,9 @@ CREATE TABLE `hhmodvendor` (
   `DelAttrib` INT NULL,
   `ArcAttrib` INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX hhmodvendor_pcuid ON `hhmodvendor` (`PCUID`);
+CREATE UNIQUE INDEX IF NOT EXISTS hhmodvendor_key ON `hhmodvendor` (`PCUID`, `HandHeldID`);
 
-CREATE TABLE `hhmoditem` (
+CREATE TABLE IF NOT EXISTS `hhmoditem` (
   `HandHeldID` INT NULL,
   `PCUID` INT NULL,
   `HHUID` INT NULL,
@@ -133,9 +140,9 @@ CREATE TABLE `hhmoditem` (
   `DelAttrib` INT NULL,
   `ArcAttrib` INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX hhmoditem_pcuid ON `hhmoditem` (`PCUID`);
+CREATE UNIQUE INDEX IF NOT EXISTS hhmoditem_key ON `hhmoditem` (`PCUID`, `HandHeldID`);
 
-CREATE TABLE `hhmodvendoritem` (
+CREATE TABLE IF NOT EXISTS `hhmodvendoritem` (
   `HandHeldID` INT NULL,
   `PCUID` INT NULL,
   `HHUID` INT NULL,
@@ -143,9 +150,9 @@ CREATE TABLE `hhmodvendoritem` (
   `DelAttrib` INT NULL,
   `ArcAttrib` INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX hhmodvendoritem_pcuid ON `hhmodvendoritem` (`PCUID`);
+CREATE UNIQUE INDEX IF NOT EXISTS hhmodvendoritem_key ON `hhmodvendoritem` (`PCUID`, `HandHeldID`);
 
-CREATE TABLE `hhmodcustomer` (
+CREATE TABLE IF NOT EXISTS `hhmodcustomer` (
   `HandHeldID` INT NULL,
   `PCUID` INT NULL,
   `HHUID` INT NULL,
@@ -153,9 +160,9 @@ CREATE TABLE `hhmodcustomer` (
   `DelAttrib` INT NULL,
   `ArcAttrib` INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX hhmodcustomer_pcuid ON `hhmodcustomer` (`PCUID`);
+CREATE UNIQUE INDEX IF NOT EXISTS hhmodcustomer_key ON `hhmodcustomer` (`PCUID`, `HandHeldID`);
 
-CREATE TABLE `hhmodcustomeritem` (
+CREATE TABLE IF NOT EXISTS `hhmodcustomeritem` (
   `HandHeldID` INT NULL,
   `PCUID` INT NULL,
   `HHUID` INT NULL,
@@ -163,9 +170,9 @@ CREATE TABLE `hhmodcustomeritem` (
   `DelAttrib` INT NULL,
   `ArcAttrib` INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX hhmodcustomeritem_pcuid ON `hhmodcustomeritem` (`PCUID`);
+CREATE UNIQUE INDEX IF NOT EXISTS hhmodcustomeritem_key ON `hhmodcustomeritem` (`PCUID`, `HandHeldID`);
 
-CREATE TABLE `header002` (
+CREATE TABLE IF NOT EXISTS `header002` (
   `ModuleCode` INT NULL,
   `Version` INT NULL,
   `Status` INT NULL,
@@ -186,9 +193,9 @@ CREATE TABLE `header002` (
   `LastEntryDateTime` DATETIME NULL,
   `Descr` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX header002_status ON `header002` (`Status`);
+CREATE INDEX IF NOT EXISTS header002_status ON `header002` (`Status`);
 
-CREATE TABLE `line002` (
+CREATE TABLE IF NOT EXISTS `line002` (
   `ModuleCode` INT NULL,
   `Version` INT NULL,
   `HeaderID` INT NULL,
@@ -215,9 +222,9 @@ CREATE TABLE `line002` (
   `Ref3` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
   `EntryCount` INT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX line002_header_line ON `line002` (`HeaderID`, `Line`);
+CREATE INDEX IF NOT EXISTS line002_header_line ON `line002` (`HeaderID`, `Line`);
 
-CREATE TABLE `detail002` (
+CREATE TABLE IF NOT EXISTS `detail002` (
   `ModuleCode` INT NULL,
   `Version` INT NULL,
   `HeaderID` INT NULL,
@@ -238,4 +245,12 @@ CREATE TABLE `detail002` (
   `Ref2` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
   `Ref3` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
-CREATE INDEX detail002_header_line ON `detail002` (`HeaderID`, `Line`);
+CREATE INDEX IF NOT EXISTS detail002_header_line ON `detail002` (`HeaderID`, `Line`);
+
+-- The version of these definitions, read by conduit check. A store made
+-- before this table existed is version 1.
+CREATE TABLE IF NOT EXISTS `palvo_schema` (
+  `Version` INT NOT NULL
+) ENGINE=InnoDB;
+INSERT INTO `palvo_schema` (`Version`)
+  SELECT 2 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `palvo_schema` WHERE `Version` >= 2);

@@ -3,7 +3,15 @@
 -- Columns stand in the order the record classes bind them by position.
 -- Texts compare byte for byte and with case (a binary collation); SQL Server
 -- ignores trailing blanks when it compares texts.
+-- The unique indexes leave rows with a NULL code out (filtered indexes), as
+-- MariaDB and SQLite do; they need ANSI_NULLS and QUOTED_IDENTIFIER ON, the
+-- defaults of sqlcmd and of ODBC connections.
+-- Re-runnable: it creates only the tables and indexes that are missing. The
+-- unique indexes (the codes that identify a row) refuse a second row for one
+-- code. A store made from the first definitions (no unique indexes, no
+-- palvo_schema) is brought up to date with the upgrade-1-to-2 script.
 
+IF OBJECT_ID(N'config', N'U') IS NULL
 CREATE TABLE [config] (
   [UniqueID] INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
   [ConfigID] INT NULL,
@@ -16,9 +24,12 @@ CREATE TABLE [config] (
   [Descr] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL,
   [DeletedRecord] INT NULL
 );
-CREATE INDEX config_list_text ON [config] ([ConfigID], [ElementText]);
-CREATE INDEX config_list_element ON [config] ([ConfigID], [ElementID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'config_list_text' AND object_id = OBJECT_ID(N'config'))
+  CREATE INDEX config_list_text ON [config] ([ConfigID], [ElementText]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'config_element_key' AND object_id = OBJECT_ID(N'config'))
+  CREATE UNIQUE INDEX config_element_key ON [config] ([ConfigID], [ElementID]) WHERE [ConfigID] IS NOT NULL AND [ElementID] IS NOT NULL;
 
+IF OBJECT_ID(N'vendor', N'U') IS NULL
 CREATE TABLE [vendor] (
   [UniqueID] INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
   [ID] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL,
@@ -36,8 +47,10 @@ CREATE TABLE [vendor] (
   [Message2] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL,
   [DeletedRecord] INT NULL
 );
-CREATE INDEX vendor_code ON [vendor] ([ID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'vendor_code_key' AND object_id = OBJECT_ID(N'vendor'))
+  CREATE UNIQUE INDEX vendor_code_key ON [vendor] ([ID]) WHERE [ID] IS NOT NULL;
 
+IF OBJECT_ID(N'item', N'U') IS NULL
 CREATE TABLE [item] (
   [UniqueID] INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
   [ID] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL,
@@ -67,8 +80,10 @@ CREATE TABLE [item] (
   [AltDesc3] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL,
   [DeletedRecord] INT NULL
 );
-CREATE INDEX item_code ON [item] ([ID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'item_code_key' AND object_id = OBJECT_ID(N'item'))
+  CREATE UNIQUE INDEX item_code_key ON [item] ([ID]) WHERE [ID] IS NOT NULL;
 
+IF OBJECT_ID(N'vendoritem', N'U') IS NULL
 CREATE TABLE [vendoritem] (
   [UniqueID] INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
   [VendorID] INT NULL,
@@ -80,8 +95,10 @@ CREATE TABLE [vendoritem] (
   [Message2] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL,
   [DeletedRecord] INT NULL
 );
-CREATE INDEX vendoritem_vendor_code ON [vendoritem] ([VendorID], [ID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'vendoritem_key' AND object_id = OBJECT_ID(N'vendoritem'))
+  CREATE UNIQUE INDEX vendoritem_key ON [vendoritem] ([VendorID], [ID], [ItemID]) WHERE [VendorID] IS NOT NULL AND [ID] IS NOT NULL AND [ItemID] IS NOT NULL;
 
+IF OBJECT_ID(N'customer', N'U') IS NULL
 CREATE TABLE [customer] (
   [UniqueID] INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
   [ID] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL,
@@ -99,8 +116,10 @@ CREATE TABLE [customer] (
   [Message2] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL,
   [DeletedRecord] INT NULL
 );
-CREATE INDEX customer_code ON [customer] ([ID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'customer_code_key' AND object_id = OBJECT_ID(N'customer'))
+  CREATE UNIQUE INDEX customer_code_key ON [customer] ([ID]) WHERE [ID] IS NOT NULL;
 
+IF OBJECT_ID(N'customeritem', N'U') IS NULL
 CREATE TABLE [customeritem] (
   [UniqueID] INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
   [CustomerID] INT NULL,
@@ -112,8 +131,10 @@ CREATE TABLE [customeritem] (
   [Message2] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL,
   [DeletedRecord] INT NULL
 );
-CREATE INDEX customeritem_customer_item ON [customeritem] ([CustomerID], [ItemID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'customeritem_key' AND object_id = OBJECT_ID(N'customeritem'))
+  CREATE UNIQUE INDEX customeritem_key ON [customeritem] ([CustomerID], [ItemID]) WHERE [CustomerID] IS NOT NULL AND [ItemID] IS NOT NULL;
 
+IF OBJECT_ID(N'hhmodvendor', N'U') IS NULL
 CREATE TABLE [hhmodvendor] (
   [HandHeldID] INT NULL,
   [PCUID] INT NULL,
@@ -122,8 +143,10 @@ CREATE TABLE [hhmodvendor] (
   [DelAttrib] INT NULL,
   [ArcAttrib] INT NULL
 );
-CREATE INDEX hhmodvendor_pcuid ON [hhmodvendor] ([PCUID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'hhmodvendor_key' AND object_id = OBJECT_ID(N'hhmodvendor'))
+  CREATE UNIQUE INDEX hhmodvendor_key ON [hhmodvendor] ([PCUID], [HandHeldID]) WHERE [PCUID] IS NOT NULL AND [HandHeldID] IS NOT NULL;
 
+IF OBJECT_ID(N'hhmoditem', N'U') IS NULL
 CREATE TABLE [hhmoditem] (
   [HandHeldID] INT NULL,
   [PCUID] INT NULL,
@@ -132,8 +155,10 @@ CREATE TABLE [hhmoditem] (
   [DelAttrib] INT NULL,
   [ArcAttrib] INT NULL
 );
-CREATE INDEX hhmoditem_pcuid ON [hhmoditem] ([PCUID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'hhmoditem_key' AND object_id = OBJECT_ID(N'hhmoditem'))
+  CREATE UNIQUE INDEX hhmoditem_key ON [hhmoditem] ([PCUID], [HandHeldID]) WHERE [PCUID] IS NOT NULL AND [HandHeldID] IS NOT NULL;
 
+IF OBJECT_ID(N'hhmodvendoritem', N'U') IS NULL
 CREATE TABLE [hhmodvendoritem] (
   [HandHeldID] INT NULL,
   [PCUID] INT NULL,
@@ -142,8 +167,10 @@ CREATE TABLE [hhmodvendoritem] (
   [DelAttrib] INT NULL,
   [ArcAttrib] INT NULL
 );
-CREATE INDEX hhmodvendoritem_pcuid ON [hhmodvendoritem] ([PCUID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'hhmodvendoritem_key' AND object_id = OBJECT_ID(N'hhmodvendoritem'))
+  CREATE UNIQUE INDEX hhmodvendoritem_key ON [hhmodvendoritem] ([PCUID], [HandHeldID]) WHERE [PCUID] IS NOT NULL AND [HandHeldID] IS NOT NULL;
 
+IF OBJECT_ID(N'hhmodcustomer', N'U') IS NULL
 CREATE TABLE [hhmodcustomer] (
   [HandHeldID] INT NULL,
   [PCUID] INT NULL,
@@ -152,8 +179,10 @@ CREATE TABLE [hhmodcustomer] (
   [DelAttrib] INT NULL,
   [ArcAttrib] INT NULL
 );
-CREATE INDEX hhmodcustomer_pcuid ON [hhmodcustomer] ([PCUID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'hhmodcustomer_key' AND object_id = OBJECT_ID(N'hhmodcustomer'))
+  CREATE UNIQUE INDEX hhmodcustomer_key ON [hhmodcustomer] ([PCUID], [HandHeldID]) WHERE [PCUID] IS NOT NULL AND [HandHeldID] IS NOT NULL;
 
+IF OBJECT_ID(N'hhmodcustomeritem', N'U') IS NULL
 CREATE TABLE [hhmodcustomeritem] (
   [HandHeldID] INT NULL,
   [PCUID] INT NULL,
@@ -162,8 +191,10 @@ CREATE TABLE [hhmodcustomeritem] (
   [DelAttrib] INT NULL,
   [ArcAttrib] INT NULL
 );
-CREATE INDEX hhmodcustomeritem_pcuid ON [hhmodcustomeritem] ([PCUID]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'hhmodcustomeritem_key' AND object_id = OBJECT_ID(N'hhmodcustomeritem'))
+  CREATE UNIQUE INDEX hhmodcustomeritem_key ON [hhmodcustomeritem] ([PCUID], [HandHeldID]) WHERE [PCUID] IS NOT NULL AND [HandHeldID] IS NOT NULL;
 
+IF OBJECT_ID(N'header002', N'U') IS NULL
 CREATE TABLE [header002] (
   [ModuleCode] INT NULL,
   [Version] INT NULL,
@@ -185,8 +216,10 @@ CREATE TABLE [header002] (
   [LastEntryDateTime] DATETIME NULL,
   [Descr] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL
 );
-CREATE INDEX header002_status ON [header002] ([Status]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'header002_status' AND object_id = OBJECT_ID(N'header002'))
+  CREATE INDEX header002_status ON [header002] ([Status]);
 
+IF OBJECT_ID(N'line002', N'U') IS NULL
 CREATE TABLE [line002] (
   [ModuleCode] INT NULL,
   [Version] INT NULL,
@@ -214,8 +247,10 @@ CREATE TABLE [line002] (
   [Ref3] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL,
   [EntryCount] INT NULL
 );
-CREATE INDEX line002_header_line ON [line002] ([HeaderID], [Line]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'line002_header_line' AND object_id = OBJECT_ID(N'line002'))
+  CREATE INDEX line002_header_line ON [line002] ([HeaderID], [Line]);
 
+IF OBJECT_ID(N'detail002', N'U') IS NULL
 CREATE TABLE [detail002] (
   [ModuleCode] INT NULL,
   [Version] INT NULL,
@@ -237,4 +272,14 @@ CREATE TABLE [detail002] (
   [Ref2] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL,
   [Ref3] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL
 );
-CREATE INDEX detail002_header_line ON [detail002] ([HeaderID], [Line]);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'detail002_header_line' AND object_id = OBJECT_ID(N'detail002'))
+  CREATE INDEX detail002_header_line ON [detail002] ([HeaderID], [Line]);
+
+-- The version of these definitions, read by conduit check. A store made
+-- before this table existed is version 1.
+IF OBJECT_ID(N'palvo_schema', N'U') IS NULL
+CREATE TABLE [palvo_schema] (
+  [Version] INT NOT NULL
+);
+INSERT INTO [palvo_schema] ([Version])
+  SELECT 2 WHERE NOT EXISTS (SELECT 1 FROM [palvo_schema] WHERE [Version] >= 2);

@@ -2,8 +2,12 @@
 -- Apply with: sqlite3 STORE.db < schema/receiving.sqlite.sql
 -- Columns stand in the order the record classes bind them by position.
 -- Date-time columns hold text YYYY-MM-DD HH:MM:SS; NULL is no date.
+-- Re-runnable: it creates only the tables and indexes that are missing. The
+-- unique indexes (the codes that identify a row) refuse a second row for one
+-- code. A store made from the first definitions (no unique indexes, no
+-- palvo_schema) is brought up to date with the upgrade-1-to-2 script.
 
-CREATE TABLE config (
+CREATE TABLE IF NOT EXISTS config (
   UniqueID INTEGER PRIMARY KEY AUTOINCREMENT,
   ConfigID INTEGER NULL,
   ElementID INTEGER NULL,
@@ -15,10 +19,10 @@ CREATE TABLE config (
   Descr VARCHAR(255) NULL,
   DeletedRecord INTEGER NULL
 );
-CREATE INDEX config_list_text ON config (ConfigID, ElementText);
-CREATE INDEX config_list_element ON config (ConfigID, ElementID);
+CREATE INDEX IF NOT EXISTS config_list_text ON config (ConfigID, ElementText);
+CREATE UNIQUE INDEX IF NOT EXISTS config_element_key ON config (ConfigID, ElementID);
 
-CREATE TABLE vendor (
+CREATE TABLE IF NOT EXISTS vendor (
   UniqueID INTEGER PRIMARY KEY AUTOINCREMENT,
   ID VARCHAR(255) NULL,
   Status INTEGER NULL,
@@ -35,9 +39,9 @@ CREATE TABLE vendor (
   Message2 VARCHAR(255) NULL,
   DeletedRecord INTEGER NULL
 );
-CREATE INDEX vendor_code ON vendor (ID);
+CREATE UNIQUE INDEX IF NOT EXISTS vendor_code_key ON vendor (ID);
 
-CREATE TABLE item (
+CREATE TABLE IF NOT EXISTS item (
   UniqueID INTEGER PRIMARY KEY AUTOINCREMENT,
   ID VARCHAR(255) NULL,
   LocationID INTEGER NULL,
@@ -66,9 +70,9 @@ CREATE TABLE item (
   AltDesc3 VARCHAR(255) NULL,
   DeletedRecord INTEGER NULL
 );
-CREATE INDEX item_code ON item (ID);
+CREATE UNIQUE INDEX IF NOT EXISTS item_code_key ON item (ID);
 
-CREATE TABLE vendoritem (
+CREATE TABLE IF NOT EXISTS vendoritem (
   UniqueID INTEGER PRIMARY KEY AUTOINCREMENT,
   VendorID INTEGER NULL,
   ID VARCHAR(255) NULL,
@@ -79,9 +83,9 @@ CREATE TABLE vendoritem (
   Message2 VARCHAR(255) NULL,
   DeletedRecord INTEGER NULL
 );
-CREATE INDEX vendoritem_vendor_code ON vendoritem (VendorID, ID);
+CREATE UNIQUE INDEX IF NOT EXISTS vendoritem_key ON vendoritem (VendorID, ID, ItemID);
 
-CREATE TABLE customer (
+CREATE TABLE IF NOT EXISTS customer (
   UniqueID INTEGER PRIMARY KEY AUTOINCREMENT,
   ID VARCHAR(255) NULL,
   Status INTEGER NULL,
@@ -98,9 +102,9 @@ CREATE TABLE customer (
   Message2 VARCHAR(255) NULL,
   DeletedRecord INTEGER NULL
 );
-CREATE INDEX customer_code ON customer (ID);
+CREATE UNIQUE INDEX IF NOT EXISTS customer_code_key ON customer (ID);
 
-CREATE TABLE customeritem (
+CREATE TABLE IF NOT EXISTS customeritem (
   UniqueID INTEGER PRIMARY KEY AUTOINCREMENT,
   CustomerID INTEGER NULL,
   ID VARCHAR(255) NULL,
@@ -111,9 +115,9 @@ CREATE TABLE customeritem (
   Message2 VARCHAR(255) NULL,
   DeletedRecord INTEGER NULL
 );
-CREATE INDEX customeritem_customer_item ON customeritem (CustomerID, ItemID);
+CREATE UNIQUE INDEX IF NOT EXISTS customeritem_key ON customeritem (CustomerID, ItemID);
 
-CREATE TABLE hhmodvendor (
+CREATE TABLE IF NOT EXISTS hhmodvendor (
   HandHeldID INTEGER NULL,
   PCUID INTEGER NULL,
   HHUID INTEGER NULL,
@@ -121,9 +125,9 @@ CREATE TABLE hhmodvendor (
   DelAttrib INTEGER NULL,
   ArcAttrib INTEGER NULL
 );
-CREATE INDEX hhmodvendor_pcuid ON hhmodvendor (PCUID);
+CREATE UNIQUE INDEX IF NOT EXISTS hhmodvendor_key ON hhmodvendor (PCUID, HandHeldID);
 
-CREATE TABLE hhmoditem (
+CREATE TABLE IF NOT EXISTS hhmoditem (
   HandHeldID INTEGER NULL,
   PCUID INTEGER NULL,
   HHUID INTEGER NULL,
@@ -131,9 +135,9 @@ CREATE TABLE hhmoditem (
   DelAttrib INTEGER NULL,
   ArcAttrib INTEGER NULL
 );
-CREATE INDEX hhmoditem_pcuid ON hhmoditem (PCUID);
+CREATE UNIQUE INDEX IF NOT EXISTS hhmoditem_key ON hhmoditem (PCUID, HandHeldID);
 
-CREATE TABLE hhmodvendoritem (
+CREATE TABLE IF NOT EXISTS hhmodvendoritem (
   HandHeldID INTEGER NULL,
   PCUID INTEGER NULL,
   HHUID INTEGER NULL,
@@ -141,9 +145,9 @@ CREATE TABLE hhmodvendoritem (
   DelAttrib INTEGER NULL,
   ArcAttrib INTEGER NULL
 );
-CREATE INDEX hhmodvendoritem_pcuid ON hhmodvendoritem (PCUID);
+CREATE UNIQUE INDEX IF NOT EXISTS hhmodvendoritem_key ON hhmodvendoritem (PCUID, HandHeldID);
 
-CREATE TABLE hhmodcustomer (
+CREATE TABLE IF NOT EXISTS hhmodcustomer (
   HandHeldID INTEGER NULL,
   PCUID INTEGER NULL,
   HHUID INTEGER NULL,
@@ -151,9 +155,9 @@ CREATE TABLE hhmodcustomer (
   DelAttrib INTEGER NULL,
   ArcAttrib INTEGER NULL
 );
-CREATE INDEX hhmodcustomer_pcuid ON hhmodcustomer (PCUID);
+CREATE UNIQUE INDEX IF NOT EXISTS hhmodcustomer_key ON hhmodcustomer (PCUID, HandHeldID);
 
-CREATE TABLE hhmodcustomeritem (
+CREATE TABLE IF NOT EXISTS hhmodcustomeritem (
   HandHeldID INTEGER NULL,
   PCUID INTEGER NULL,
   HHUID INTEGER NULL,
@@ -161,9 +165,9 @@ CREATE TABLE hhmodcustomeritem (
   DelAttrib INTEGER NULL,
   ArcAttrib INTEGER NULL
 );
-CREATE INDEX hhmodcustomeritem_pcuid ON hhmodcustomeritem (PCUID);
+CREATE UNIQUE INDEX IF NOT EXISTS hhmodcustomeritem_key ON hhmodcustomeritem (PCUID, HandHeldID);
 
-CREATE TABLE header002 (
+CREATE TABLE IF NOT EXISTS header002 (
   ModuleCode INTEGER NULL,
   Version INTEGER NULL,
   Status INTEGER NULL,
@@ -184,9 +188,9 @@ CREATE TABLE header002 (
   LastEntryDateTime TIMESTAMP NULL,
   Descr VARCHAR(255) NULL
 );
-CREATE INDEX header002_status ON header002 (Status);
+CREATE INDEX IF NOT EXISTS header002_status ON header002 (Status);
 
-CREATE TABLE line002 (
+CREATE TABLE IF NOT EXISTS line002 (
   ModuleCode INTEGER NULL,
   Version INTEGER NULL,
   HeaderID INTEGER NULL,
@@ -213,9 +217,9 @@ CREATE TABLE line002 (
   Ref3 VARCHAR(255) NULL,
   EntryCount INTEGER NULL
 );
-CREATE INDEX line002_header_line ON line002 (HeaderID, Line);
+CREATE INDEX IF NOT EXISTS line002_header_line ON line002 (HeaderID, Line);
 
-CREATE TABLE detail002 (
+CREATE TABLE IF NOT EXISTS detail002 (
   ModuleCode INTEGER NULL,
   Version INTEGER NULL,
   HeaderID INTEGER NULL,
@@ -236,4 +240,12 @@ CREATE TABLE detail002 (
   Ref2 VARCHAR(255) NULL,
   Ref3 VARCHAR(255) NULL
 );
-CREATE INDEX detail002_header_line ON detail002 (HeaderID, Line);
+CREATE INDEX IF NOT EXISTS detail002_header_line ON detail002 (HeaderID, Line);
+
+-- The version of these definitions, read by conduit check. A store made
+-- before this table existed is version 1.
+CREATE TABLE IF NOT EXISTS palvo_schema (
+  Version INTEGER NOT NULL
+);
+INSERT INTO palvo_schema (Version)
+  SELECT 2 WHERE NOT EXISTS (SELECT 1 FROM palvo_schema WHERE Version >= 2);

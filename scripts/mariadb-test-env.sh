@@ -8,5 +8,16 @@ export PALVO_TEST_MYSQL_DB=palvo_test
 export PALVO_TEST_MYSQL_UID=palvo
 export PALVO_TEST_MYSQL_PWD='pw;x}y'
 export PALVO_TEST_MYSQL_DRIVER='MariaDB Unicode'
-MARIADB_DIR="$PALVO_ROOT/build/mariadb"
+# The port of the server that scripts/mariadb-test-server starts: 3306 by
+# default; another port (PALVO_TEST_MYSQL_PORT) gets a server of its own,
+# with its own data under build/mariadb-PORT.
+export PALVO_TEST_MYSQL_PORT=${PALVO_TEST_MYSQL_PORT:-3306}
+# The second test server, on a port that is not the default: the tests of a
+# server value "host:port" reach it.
+export PALVO_TEST_MYSQL_SECOND_PORT=3307
+if [ "$PALVO_TEST_MYSQL_PORT" = 3306 ]; then
+  MARIADB_DIR="$PALVO_ROOT/build/mariadb"
+else
+  MARIADB_DIR="$PALVO_ROOT/build/mariadb-$PALVO_TEST_MYSQL_PORT"
+fi
 export PALVO_TEST_MYSQL_SOCKET="$MARIADB_DIR/mysqld.sock"

@@ -15,7 +15,37 @@ std::string DoubleClosingBraces(const std::string& value) {
   return out;
 }
 
+// A TCP port: 1 to 65535, digits only.
+bool IsPortNumber(const std::string& text) {
+  if (text.empty() || text.size() > 5) return false;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1 && value <= 65535;
+}
+
 }  // namespace
+
+ServerAddress SplitServerValue(const std::string& server) {
+  // "[v6 address]:port" keeps the address without its brackets.
+  if (server.size() > 2 && server.front() == '[') {
+    std::string::size_type close = server.find(']');
+    if (close != std::string::npos && close + 1 < server.size() && server[close + 1] == ':' &&
+        IsPortNumber(server.substr(close + 2))) {
+      return {server.substr(1, close - 1), server.substr(close + 2)};
+    }
+    return {server, ""};
+  }
+  std::string::size_type separator = server.find_last_of(":,");
+  if (separator == std::string::npos || separator == 0) return {server, ""};
+  std::string host = server.substr(0, separator);
+  std::string port = server.substr(separator + 1);
+  // A bare IPv6 address holds several ':' and no port.
+  if (!IsPortNumber(port) || host.find_first_of(":,") != std::string::npos) return {server, ""};
+  return {host, port};
+}
 
 std::string QuoteConnectValue(const std::string& value) {
   if (value.find_first_of(";{}") == std::string::npos) return value;
@@ -25,17 +55,19 @@ std::string QuoteConnectValue(const std::string& value) {
 std::string BuildConnectString(ConnectForm form, const DataStoreConfig& config) {
   // The driver stands in braces in both forms already.
   const std::string driver = "{" + DoubleClosingBraces(config.Driver) + "}";
-  const std::string server = QuoteConnectValue(config.Server);
+  const ServerAddress address = SplitServerValue(config.Server);
+  const std::string server = QuoteConnectValue(address.host);
+  const std::string port = address.port.empty() ? "" : ";Port=" + address.port;
   const std::string db = QuoteConnectValue(config.DB);
   const std::string uid = QuoteConnectValue(config.UID);
   const std::string pwd = QuoteConnectValue(config.PWD);
   if (form == ConnectForm::kExport) {
-    return "ODBC;driver=" + driver + ";server=" + server + ";Database=" + db + ";UID=" + uid +
-           ";PWD=" + pwd + "; option=128";
+    return "ODBC;driver=" + driver + ";server=" + server + port + ";Database=" + db +
+           ";UID=" + uid + ";PWD=" + pwd + "; option=128";
   }
   // FreeTDS knows only UID and PWD; the other drivers read them as the same
   // values as User and Password.
-  return "ODBC;Driver=" + driver + ";Server=" + server + ";Database=" + db + ";User=" + uid +
+  return "ODBC;Driver=" + driver + ";Server=" + server + port + ";Database=" + db + ";User=" + uid +
          ";Password=" + pwd + ";UID=" + uid + ";PWD=" + pwd + "; option=128";
 }
 

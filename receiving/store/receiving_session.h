@@ -11,6 +11,17 @@ namespace palvo {
 
 enum class ConnectForm { kExport, kImport };
 
+// A server value split into the host and the port, when it names one:
+// "host:port" (MariaDB/MySQL), "host,port" (SQL Server's own form) or
+// "[v6 address]:port". A bare host, a bare IPv6 address or a port that is not
+// a number from 1 to 65535 leaves the value whole and the port empty,
+// so the driver keeps its default.
+struct ServerAddress {
+  std::string host;
+  std::string port;
+};
+ServerAddress SplitServerValue(const std::string& server);
+
 // A connect-string value as it stands, or, when it holds ';', '{' or '}',
 // in braces with each '}' doubled.
 std::string QuoteConnectValue(const std::string& value);
@@ -18,7 +29,8 @@ std::string QuoteConnectValue(const std::string& value);
 // The connect string of the form, values placed as they are except those
 // holding ';', '{' or '}', which are braced with each '}' doubled. The
 // import form gives UID and PWD after User and Password as well: FreeTDS
-// knows only those.
+// knows only those. A port in the server value goes to the driver as its
+// own Port option (MariaDB Connector/ODBC and FreeTDS both read it).
 std::string BuildConnectString(ConnectForm form, const DataStoreConfig& config);
 
 // Opens `database` with the form's connect string and sets the 90-second
