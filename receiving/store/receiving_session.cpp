@@ -18,6 +18,8 @@ std::string DoubleClosingBraces(const std::string& value) {
 // A driver name the driver manager does not know is the likeliest cause of a
 // failed open: say so, and which names it does know.
 void NoteIfDriverNotInstalled(const std::string& driver) {
+  // An empty name has its own box already.
+  if (driver.empty()) return;
   const std::vector<std::string> drivers = InstalledOdbcDrivers();
   for (const std::string& name : drivers) {
     if (name == driver) return;
