@@ -79,10 +79,15 @@ void StandardReportSink::Show(std::string_view text) {
   }
   std::FILE* file = std::fopen(path, "a");
   if (file == nullptr) {
-    // The report must not be lost: say why and fall back to standard error.
+    // The report must not be lost: say why, once per process, and fall
+    // back to standard error.
     const int error = errno;
-    WriteLine(stderr, module_ + ": cannot open report file " + path + " (" + std::strerror(error) +
-                          "); reporting on standard error");
+    static bool said = false;
+    if (!said) {
+      said = true;
+      WriteLine(stderr, module_ + ": cannot open report file " + path + " (" +
+                            std::strerror(error) + "); reporting on standard error");
+    }
     WriteLine(stderr, text);
     return;
   }

@@ -18,7 +18,8 @@ class ReportSink {
 // Standard error, or the file named by PALVO_REPORT, appended to, each line
 // in the form "2026-03-29T02:30:00+02:00 recvlink[4711] TEXT" (local time
 // with its offset, the module, the process id). When the file cannot be
-// opened, one line on standard error says so and the text follows it there.
+// opened, one line on standard error says so (once per process) and the
+// text follows it there.
 class StandardReportSink : public ReportSink {
  public:
   explicit StandardReportSink(std::string module);

@@ -137,9 +137,11 @@ TEST(ReportSinkTest, SaysOnStandardErrorWhenTheReportFileCannotBeOpened) {
   StandardReportSink sink("assetlink");
   ::testing::internal::CaptureStderr();
   sink.Show("Path is empty");
+  sink.Show("note: the second line");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "assetlink: cannot open report file " + path +
-                " (No such file or directory); reporting on standard error\nPath is empty\n");
+                " (No such file or directory); reporting on standard error\nPath is empty\nnote: "
+                "the second line\n");
 }
 
 // Notes are lines of their own kind; PALVO_QUIET=1 leaves out those bound for
