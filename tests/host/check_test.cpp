@@ -198,6 +198,18 @@ TEST_F(AssetCheckTest, GoodStorePassesAndFaultsFail) {
       "FAILED  asset store: " + dir_.File("none.db") + " cannot be opened"))
       << outcome.out;
 
+  // A table the plug-in uses that is not there.
+  {
+    OdbcDatabase db;
+    db.Open("Driver={SQLite3};Database=" + store_path_);
+    db.ExecuteSql("DROP TABLE detail001");
+  }
+  outcome = Check(values_);
+  EXPECT_EQ(outcome.exit_status, 1);
+  ASSERT_EQ(FailedLines(outcome.out).size(), 1u) << outcome.out;
+  EXPECT_TRUE(FailedLines(outcome.out)[0].starts_with("FAILED  table detail001: cannot be read ("))
+      << outcome.out;
+
   // The receiving plug-in named with --plugin cannot work on an Access store.
   Values receiving = values_;
   receiving["Access_Path"] = store_path_;
