@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/registry.h"
 #include "core/report.h"
@@ -12,12 +14,16 @@ namespace {
 
 enum class OnEmpty { kStop, kGoOn };
 
+SettingsReadWatch* current_watch = nullptr;
+
 // Reads values of the open key into fields, showing the boxes of a missing
-// or empty value. Each Read returns whether reading goes on.
+// or empty value and a note that names the settings file and the value.
+// Each Read returns whether reading goes on; when it does not, `problem`
+// says why.
 class ValueReader {
  public:
-  ValueReader(const RegistryKey& key, std::size_t buffer_size)
-      : key_(key), buffer_size_(buffer_size) {}
+  ValueReader(const RegistryKey& key, std::size_t buffer_size, const std::string& path)
+      : key_(key), buffer_size_(buffer_size), path_(path) {}
 
   // `missing_box` and `empty_box` are the texts to show; an empty text shows
   // no box. A value that cannot be read (missing, not a string, too long)
@@ -30,28 +36,46 @@ class ValueReader {
       } else if (!missing_box.empty()) {
         Report(missing_box);
       }
+      if (error == ERANGE) {
+        problem = name + " is longer than " + std::to_string(buffer_size_ - 1) +
+                  " bytes and cannot be read";
+      } else {
+        problem = name + " is missing (or not a string value)";
+      }
+      Note("settings file " + path_ + ": " + problem + "; add it under [" + DataStoreKeyPath() +
+           "]");
       return false;
     }
     if (!field.empty()) return true;
     if (!empty_box.empty()) Report(empty_box);
-    return on_empty == OnEmpty::kGoOn;
+    if (on_empty == OnEmpty::kGoOn) {
+      if (!empty_box.empty()) Note("settings file " + path_ + ": " + name + " is empty");
+      return true;
+    }
+    problem = name + " is empty";
+    Note("settings file " + path_ + ": " + problem + "; give it a value");
+    return false;
   }
+
+  std::string problem;
 
  private:
   const RegistryKey& key_;
   std::size_t buffer_size_;
+  const std::string& path_;
 };
 
 // The file holds the database password, so it should be readable by its
-// owner only. Says so when it is not; never shows the password itself.
+// owner only. Says so once per call when it is not; never shows the
+// password itself.
 void WarnIfPasswordExposed(const RegistryKey& key, const std::string& path) {
   if ((key.FileMode() & (S_IRGRP | S_IROTH)) == 0) return;
   for (const char* name : {"MySQL_PWD", "MSSQL_PWD"}) {
     std::string password;
     if (key.QueryString(name, std::string::npos, password) == 0 && !password.empty()) {
-      Report("Warning: settings file " + path +
-             " holds a database password and can be read by group or others; make it readable "
-             "by its owner only (chmod 600)");
+      ReportOnce("Warning: settings file " + path +
+                 " holds a database password and can be read by group or others; make it "
+                 "readable by its owner only (chmod 600)");
       return;
     }
   }
@@ -65,29 +89,64 @@ std::string SettingsFilePath() {
   return "/etc/palvo/registry.reg";
 }
 
-DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) {
-  const std::string path = SettingsFilePath();
+std::string DataStoreKeyPath() { return std::string("HKEY_LOCAL_MACHINE\\") + kDataStoreSubKey; }
+
+std::string SettingsOpenProblem(const std::string& path, int error) {
+  struct stat info {};
+  if (error == ENOENT && stat(path.c_str(), &info) != 0) {
+    return "no settings file at " + path +
+           "; create it (see the README, Settings) or point PALVO_REGISTRY at it";
+  }
+  if (error == ENOENT) {
+    return "settings file " + path + " has no section [" + DataStoreKeyPath() + "]; add it";
+  }
+  if (error == EINVAL) {
+    return "settings file " + path +
+           " is not a registry export: its first line must be \"Windows Registry Editor "
+           "Version 5.00\" or \"REGEDIT4\" and its text UTF-8 or UTF-16LE";
+  }
+  return "settings file " + path + " cannot be read (" + std::strerror(error) + ")";
+}
+
+SettingsReadWatch::SettingsReadWatch() : previous_(current_watch) { current_watch = this; }
+
+SettingsReadWatch::~SettingsReadWatch() { current_watch = previous_; }
+
+void DataStoreConfig::Stop(std::string problem) {
+  problem_ = std::move(problem);
+  if (current_watch != nullptr && current_watch->problem_.empty()) {
+    current_watch->problem_ = problem_;
+  }
+}
+
+DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) : path_(SettingsFilePath()) {
   RegistryKey key;
-  int error = key.Open(path, std::string("HKEY_LOCAL_MACHINE\\") + kDataStoreSubKey);
+  int error = key.Open(path_, DataStoreKeyPath());
   if (error != 0) {
     Report(std::string("Palvo: Could not open registry hive ") + kDataStoreSubKey +
            ", error = " + std::to_string(error));
+    Stop(SettingsOpenProblem(path_, error));
+    Note(problem_);
     return;
   }
-  WarnIfPasswordExposed(key, path);
+  WarnIfPasswordExposed(key, path_);
 
-  ValueReader reader(key, variant.buffer_size);
-  std::string db_type;
-  // A DBType that is missing or names no known store stops the read silently.
-  if (!reader.Read("DBType", db_type, "", "", OnEmpty::kStop)) return;
-  if (db_type == "Access") {
+  ValueReader reader(key, variant.buffer_size, path_);
+  // A DBType that is missing stops the read without a box; one that names no
+  // known store (an empty one too) shows the reason the reader keeps for it.
+  if (!reader.Read("DBType", db_type_, "", "", OnEmpty::kGoOn)) {
+    Stop(reader.problem);
+    return;
+  }
+  if (db_type_ == "Access") {
     const std::string name = variant.access_path_value;
     if (!reader.Read(name, AccessPath, name + " not in registry", name + " is empty",
                      OnEmpty::kGoOn)) {
+      Stop(reader.problem);
       return;
     }
-  } else if (db_type == "MySQL" || db_type == "MSSQL") {
-    const bool mssql = db_type == "MSSQL";
+  } else if (db_type_ == "MySQL" || db_type_ == "MSSQL") {
+    const bool mssql = db_type_ == "MSSQL";
     struct GroupValue {
       const char* item;
       std::string DataStoreConfig::*field;
@@ -99,22 +158,31 @@ DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) {
     };
     for (const GroupValue& value : kGroup) {
       const std::string item = value.item;
-      const std::string name = db_type + "_" + item;
+      const std::string name = db_type_ + "_" + item;
       std::string& field = this->*value.field;
       std::string empty_box = name + " is empty";
       OnEmpty on_empty = OnEmpty::kStop;
       if (item == "PWD") {
-        // An empty password is allowed; only the SQL Server group says so.
+        // An empty password is allowed; only the SQL Server group shows a
+        // box for it, the MySQL group a note.
         on_empty = OnEmpty::kGoOn;
         if (!mssql) empty_box.clear();
       }
       // The SQL Server database box also shows the code of the failed read.
       const bool with_error = mssql && item == "DB";
       if (!reader.Read(name, field, name + " not in registry", empty_box, on_empty, with_error)) {
+        Stop(reader.problem);
         return;
+      }
+      if (item == "PWD" && !mssql && field.empty()) {
+        Note("Warning: MySQL_PWD is empty (settings file " + path_ + ")");
       }
     }
   } else {
+    Report("DBType in registry contains incorrect value");
+    Stop("DBType is \"" + db_type_ + "\"");
+    Note("settings file " + path_ + ": " + problem_ +
+         "; it must be exactly Access, MySQL or MSSQL (letter case counts)");
     return;
   }
 
@@ -122,10 +190,17 @@ DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) {
       variant.report_dll_conditions ? "ForeAftDll Support Disabled - no ForeAftDLL entry" : "";
   const std::string dll_empty =
       variant.report_dll_conditions ? "ForeAftDll Support Disabled - no .dll named" : "";
-  if (!reader.Read("ForeAftDll", ForeAftDll, dll_missing, dll_empty, OnEmpty::kStop)) return;
+  if (!reader.Read("ForeAftDll", ForeAftDll, dll_missing, dll_empty, OnEmpty::kStop)) {
+    Stop(reader.problem);
+    return;
+  }
   if (!reader.Read("ForeAftImportFile", ForeAftImportFile, "ForeAftImportFile not in registry", "",
                    OnEmpty::kGoOn)) {
+    Stop(reader.problem);
     return;
+  }
+  if (ForeAftImportFile.empty()) {
+    Note("ForeAftImportFile Registry entry is empty (settings file " + path_ + ")");
   }
   reader.Read("ForeAftExportFile", ForeAftExportFile, "ForeAftExportFile not in registry",
               "ForeAftExportFile Registry entry is empty", OnEmpty::kGoOn);

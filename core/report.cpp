@@ -1,66 +1,125 @@
 #include "core/report.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
+
+#include "core/format.h"
 
 namespace palvo {
 namespace {
 
-ReportSink* current_sink = nullptr;
+ScopedReportSink* current_scope = nullptr;
 
-}  // namespace
-
-StandardReportSink::StandardReportSink(std::string module) : module_(std::move(module)) {}
-
-void StandardReportSink::Show(std::string_view text) {
-  const char* path = std::getenv("PALVO_REPORT");
-  if (path == nullptr || *path == '\0') {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-    return;
-  }
-  std::FILE* file = std::fopen(path, "a");
-  if (file == nullptr) {
-    // The report must not be lost: fall back to standard error.
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-    return;
-  }
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-  std::string line = std::string(stamp) + " " + module_ + " ";
-  line.append(text);
-  line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), file);
-  std::fclose(file);
+void WriteLine(std::FILE* file, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fputc('\n', file);
+  std::fflush(file);
 }
 
-void Report(std::string_view text) {
-  if (current_sink != nullptr) {
-    current_sink->Show(text);
+const char* ReportPath() {
+  const char* path = std::getenv("PALVO_REPORT");
+  return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
+void ShowOnCurrentSink(std::string_view text) {
+  if (current_scope != nullptr) {
+    current_scope->sink().Show(text);
     return;
   }
   StandardReportSink fallback("palvo");
   fallback.Show(text);
 }
 
-void Note(std::string_view text) {
+std::string NoteLine(std::string_view text) {
   std::string line = "note: ";
   line.append(text);
-  Report(line);
+  return line;
 }
 
-ScopedReportSink::ScopedReportSink(ReportSink& sink) : previous_(current_sink) {
-  current_sink = &sink;
+}  // namespace
+
+std::string ReportFileLine(std::string_view module, long pid, long long now,
+                           std::string_view text) {
+  const std::time_t seconds = static_cast<std::time_t>(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
+  // tm_gmtoff is seconds east of UTC, daylight saving time included.
+  const long offset = local.tm_gmtoff;
+  const long minutes = (offset < 0 ? -offset : offset) / 60;
+  std::string line =
+      Format("%s%c%02ld:%02ld ", stamp, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+  line.append(module);
+  line += Format("[%ld] ", pid);
+  line.append(text);
+  return line;
 }
 
-ScopedReportSink::~ScopedReportSink() { current_sink = previous_; }
+bool ReportFileNamed() { return ReportPath() != nullptr; }
+
+bool QuietNotes() {
+  const char* quiet = std::getenv("PALVO_QUIET");
+  return quiet != nullptr && std::strcmp(quiet, "1") == 0;
+}
+
+StandardReportSink::StandardReportSink(std::string module) : module_(std::move(module)) {}
+
+void StandardReportSink::Show(std::string_view text) {
+  const char* path = ReportPath();
+  if (path == nullptr) {
+    WriteLine(stderr, text);
+    return;
+  }
+  std::FILE* file = std::fopen(path, "a");
+  if (file == nullptr) {
+    // The report must not be lost: say why, once per process, and fall
+    // back to standard error.
+    const int error = errno;
+    static bool said = false;
+    if (!said) {
+      said = true;
+      WriteLine(stderr, module_ + ": cannot open report file " + path + " (" +
+                            std::strerror(error) + "); reporting on standard error");
+    }
+    WriteLine(stderr, text);
+    return;
+  }
+  WriteLine(file, ReportFileLine(module_, static_cast<long>(getpid()),
+                                 static_cast<long long>(std::time(nullptr)), text));
+  std::fclose(file);
+}
+
+void Report(std::string_view text) { ShowOnCurrentSink(text); }
+
+void Note(std::string_view text) {
+  if (QuietNotes() && !ReportFileNamed()) return;
+  ShowOnCurrentSink(NoteLine(text));
+}
+
+void ReportOnce(std::string_view text) {
+  if (current_scope != nullptr && !current_scope->FirstTime(text)) return;
+  Report(text);
+}
+
+void NoteOnce(std::string_view text) {
+  const std::string line = NoteLine(text);
+  if (current_scope != nullptr && !current_scope->FirstTime(line)) return;
+  Note(text);
+}
+
+ScopedReportSink::ScopedReportSink(ReportSink& sink) : sink_(&sink), previous_(current_scope) {
+  current_scope = this;
+}
+
+ScopedReportSink::~ScopedReportSink() { current_scope = previous_; }
+
+bool ScopedReportSink::FirstTime(std::string_view text) { return shown_.emplace(text).second; }
 
 }  // namespace palvo

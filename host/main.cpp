@@ -1,90 +1,103 @@
 // conduit: drives a plug-in as the synchronisation host does, calling Fore
-// before and Aft after the hand-helds are synchronised.
+// before and Aft after the hand-helds are synchronised, and checks the
+// settings and the stores they name.
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/datastore_config.h"
+#include "core/format.h"
+#include "core/registry.h"
+#include "host/check/run_check.h"
+#include "host/exit_status.h"
+#include "host/help_text.h"
+#include "host/host_report.h"
 #include "host/plugin_library.h"
 #include "host/plugin_path.h"
 
 namespace {
 
-constexpr int kAllSucceeded = 0;
-constexpr int kSomeFailed = 1;
-constexpr int kCannotRun = 2;
-
-constexpr const char* kHelp =
-    R"(usage: conduit fore|aft|sync [--plugin PATH]
-
-Loads a plug-in library and calls its entry points as the synchronisation
-host does:
-  fore    call Fore (before the hand-helds are synchronised)
-  aft     call Aft (after the hand-helds are synchronised)
-  sync    call Fore, then Aft (Aft is called even when Fore failed)
-
-Options:
-  --plugin PATH  the plug-in library to load; a name without '/' means the
-                 file in the current folder
-  --help         show this text
-
-Without --plugin, the library is the one named by the ForeAftDll value of
-the settings file, under [HKEY_LOCAL_MACHINE\Software\Tarnell, Inc.\Palvo\DataStore];
-a name without '/' is looked up in the folder of the conduit binary.
-
-The settings file is named by PALVO_REGISTRY (default /etc/palvo/registry.reg).
-The plug-ins report on standard error, or append to the file named by
-PALVO_REPORT.
-
-Each call's status is printed on standard output (e.g. "Fore: 0"). Exit
-status: 0 when every status was 0, 1 when one was not, 2 when the plug-in
-could not be run or the arguments are wrong.
-)";
+using palvo::host::kAllSucceeded;
+using palvo::host::kCannotRun;
+using palvo::host::kSomeFailed;
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "conduit: %s\n", message.c_str());
+  palvo::host::ShowError(message);
   return kCannotRun;
 }
 
 int BadArguments(const std::string& message) { return Fail(message + "; see conduit --help"); }
 
-}  // namespace
+// The plug-in named by the settings. A settings file that cannot be read is
+// said as such: naming a plug-in with --plugin would not help, since the
+// plug-in reads the same file.
+bool PluginFromSettingsFile(std::string& path, std::string& error) {
+  const std::string file = palvo::SettingsFilePath();
+  palvo::RegistryKey key;
+  if (int code = key.Open(file, palvo::DataStoreKeyPath()); code != 0) {
+    error = "no ForeAftDll setting: " + palvo::SettingsOpenProblem(file, code);
+    return false;
+  }
+  return palvo::host::PluginFromSettings(path, error);
+}
 
-int main(int argc, char** argv) {
+struct Options {
   std::string command;
   std::string plugin_argument;
   bool have_plugin = false;
+  bool quiet = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kHelp, stdout);
+      std::fputs(palvo::host::kHelpText, stdout);
       return kAllSucceeded;
     }
-    if (arg == "--plugin" || arg.starts_with("--plugin=")) {
-      if (have_plugin) return BadArguments("--plugin given twice");
+    if (arg == "--version") {
+      std::printf("conduit %s\n", palvo::host::kVersion);
+      return kAllSucceeded;
+    }
+    if (arg == "--quiet" || arg == "-q") {
+      options.quiet = true;
+    } else if (arg == "--plugin" || arg.starts_with("--plugin=")) {
+      if (options.have_plugin) return BadArguments("--plugin given twice");
       if (arg == "--plugin") {
         if (i + 1 >= argc) return BadArguments("--plugin needs a PATH");
-        plugin_argument = argv[++i];
+        options.plugin_argument = argv[++i];
       } else {
-        plugin_argument = arg.substr(std::string_view("--plugin=").size());
+        options.plugin_argument = arg.substr(std::string_view("--plugin=").size());
       }
-      if (plugin_argument.empty()) return BadArguments("--plugin needs a PATH");
-      have_plugin = true;
-    } else if (arg == "fore" || arg == "aft" || arg == "sync") {
-      if (!command.empty()) return BadArguments("more than one command given");
-      command = arg;
+      if (options.plugin_argument.empty()) return BadArguments("--plugin needs a PATH");
+      options.have_plugin = true;
+    } else if (arg == "fore" || arg == "aft" || arg == "sync" || arg == "check") {
+      if (!options.command.empty()) return BadArguments("more than one command given");
+      options.command = arg;
     } else {
       return BadArguments("unknown argument '" + std::string(arg) + "'");
     }
   }
-  if (command.empty()) return BadArguments("no command given (fore, aft or sync)");
+  if (options.command.empty()) return BadArguments("no command given (fore, aft, sync or check)");
+  // The plug-ins run in this process and read the same switch.
+  if (options.quiet) setenv("PALVO_QUIET", "1", 1);
+
+  if (options.command == "check") {
+    return palvo::host::RunCheck(options.have_plugin ? options.plugin_argument : "");
+  }
 
   std::string path;
   std::string error;
-  if (have_plugin) {
-    path = palvo::host::PluginFromArgument(plugin_argument);
-  } else if (!palvo::host::PluginFromSettings(path, error)) {
+  if (options.have_plugin) {
+    path = palvo::host::PluginFromArgument(options.plugin_argument);
+  } else if (!PluginFromSettingsFile(path, error)) {
     return Fail(error);
   }
   palvo::host::PluginLibrary plugin;
@@ -95,15 +108,21 @@ int main(int argc, char** argv) {
     palvo::host::EntryPoint entry;
   };
   std::vector<Call> calls;
-  if (command != "aft") calls.push_back({"Fore", plugin.fore()});
-  if (command != "fore") calls.push_back({"Aft", plugin.aft()});
+  if (options.command != "aft") calls.push_back({"Fore", plugin.fore()});
+  if (options.command != "fore") calls.push_back({"Aft", plugin.aft()});
 
+  palvo::host::RecordLine(options.command + " started, plug-in " + path);
   int exit_status = kAllSucceeded;
   for (const Call& call : calls) {
     std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
     int status = call.entry();
-    std::printf("%s: %d\n", call.name, status);
-    std::fflush(stdout);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (!options.quiet) {
+      std::printf("%s: %d\n", call.name, status);
+      std::fflush(stdout);
+    }
+    palvo::host::RecordLine(palvo::Format("%s: %d in %.1f s", call.name, status, took.count()));
     if (status != 0) exit_status = kSomeFailed;
   }
   return exit_status;

@@ -1,6 +1,8 @@
 #include <cstdint>
 
+#include "core/datastore_config.h"
 #include "core/frame.h"
+#include "core/report.h"
 #include "receiving/import/import_passes.h"
 #include "receiving/import/import_processor.h"
 
@@ -8,6 +10,16 @@
 // data before the hand-helds are synchronised.
 extern "C" __attribute__((visibility("default"))) std::int16_t Fore(void) {
   return palvo::RunEntryPoint<palvo::ImportProcessor>(
-      "recvlink",
-      [](palvo::ImportProcessor& processor) { return palvo::RunImportPasses(processor); });
+      "recvlink", [](palvo::ImportProcessor& processor) {
+        // Settings that cannot be read leave no import file to find; that
+        // must fail the call rather than pass for "nothing to import".
+        palvo::SettingsReadWatch settings;
+        palvo::Status result = palvo::RunImportPasses(processor);
+        if (result == palvo::status::kOk && !settings.AllReadable()) {
+          palvo::Note("Fore fails with -2: the settings cannot be read (" + settings.Problem() +
+                      ")");
+          return palvo::status::kOpenSession;
+        }
+        return result;
+      });
 }

@@ -26,6 +26,20 @@ bool IsPortNumber(const std::string& text) {
   return value >= 1 && value <= 65535;
 }
 
+// A driver name the driver manager does not know is the likeliest cause of a
+// failed open: say so, and which names it does know.
+void NoteIfDriverNotInstalled(const std::string& driver) {
+  // An empty name has its own box already.
+  if (driver.empty()) return;
+  const std::vector<std::string> drivers = InstalledOdbcDrivers();
+  for (const std::string& name : drivers) {
+    if (name == driver) return;
+  }
+  Note("ODBC driver \"" + driver + "\" is not installed; installed drivers: " +
+       (drivers.empty() ? std::string("none") : DriverList(drivers)) +
+       "; set MySQL_Driver or MSSQL_Driver in the settings file to one of them");
+}
+
 }  // namespace
 
 ServerAddress SplitServerValue(const std::string& server) {
@@ -45,6 +59,34 @@ ServerAddress SplitServerValue(const std::string& server) {
   // A bare IPv6 address holds several ':' and no port.
   if (!IsPortNumber(port) || host.find_first_of(":,") != std::string::npos) return {server, ""};
   return {host, port};
+}
+
+std::vector<std::string> InstalledOdbcDrivers() {
+  std::vector<std::string> drivers;
+  SQLHENV raw = SQL_NULL_HENV;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &raw))) return drivers;
+  OdbcHandle environment(SQL_HANDLE_ENV, raw);
+  SQLSetEnvAttr(raw, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLCHAR name[512];
+  SQLCHAR attributes[2048];
+  SQLSMALLINT name_length = 0;
+  SQLSMALLINT attributes_length = 0;
+  SQLUSMALLINT direction = SQL_FETCH_FIRST;
+  while (SQL_SUCCEEDED(SQLDrivers(raw, direction, name, sizeof name, &name_length, attributes,
+                                  sizeof attributes, &attributes_length))) {
+    drivers.emplace_back(reinterpret_cast<const char*>(name));
+    direction = SQL_FETCH_NEXT;
+  }
+  return drivers;
+}
+
+std::string DriverList(const std::vector<std::string>& drivers) {
+  std::string list;
+  for (const std::string& name : drivers) {
+    if (!list.empty()) list += ", ";
+    list += "\"" + name + "\"";
+  }
+  return list;
 }
 
 std::string QuoteConnectValue(const std::string& value) {
@@ -83,6 +125,7 @@ Status OpenReceivingSession(OdbcDatabase& database, ConnectForm form,
     database.Close();
     Report("Palvo Conduit Open - Could not open Database");
     Report(SourceText(error));
+    NoteIfDriverNotInstalled(config.Driver);
     return status::kOpenSession;
   }
   return status::kOk;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/datastore_config.h"
 #include "core/odbc/odbc_database.h"
@@ -40,5 +41,12 @@ Status OpenReceivingSession(OdbcDatabase& database, ConnectForm form,
                             const DataStoreConfig& config);
 
 inline constexpr int kQueryTimeoutSeconds = 90;
+
+// The names of the ODBC drivers the driver manager knows (odbcinst.ini), in
+// its order; empty when it lists none.
+std::vector<std::string> InstalledOdbcDrivers();
+
+// The installed drivers as one text, each name quoted: "SQLite3", "MariaDB Unicode".
+std::string DriverList(const std::vector<std::string>& drivers);
 
 }  // namespace palvo

@@ -280,7 +280,7 @@ TEST_P(ForeFailures, StatusAndBoxes) {
   palvo::testing::WriteFile(import_path, kOneLine);
   GetParam().setup(*this);
   EXPECT_EQ(RunRepeat(), GetParam().status);
-  EXPECT_EQ(sink.boxes, GetParam().boxes);
+  EXPECT_EQ(sink.Boxes(), GetParam().boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -370,7 +370,7 @@ TEST_F(AssetImportTest, SettingsBoxesAppearInEveryPass) {
                   {"ForeAftDll", "assetlink.so"},
                   {"ForeAftImportFile", import_path}});
   EXPECT_EQ(Fore(kOneLine), 0);
-  EXPECT_EQ(sink.boxes, Rows(3, "ForeAftExportFile not in registry"));
+  EXPECT_EQ(sink.Boxes(), Rows(3, "ForeAftExportFile not in registry"));
   EXPECT_EQ(store.Count("master001"), 1);
 }
 

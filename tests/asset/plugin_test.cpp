@@ -56,7 +56,8 @@ class ReportFile {
   std::vector<std::string> Boxes() const {
     std::vector<std::string> boxes;
     std::istringstream lines(FileExists(path_) ? ReadFile(path_) : "");
-    static const std::regex kLine(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d assetlink (.*))");
+    static const std::regex kLine(
+        R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d assetlink\[\d+\] (.*))");
     for (std::string line; std::getline(lines, line);) {
       std::smatch match;
       EXPECT_TRUE(std::regex_match(line, match, kLine)) << line;

@@ -130,6 +130,8 @@ Fields MsSqlUpTo(int count) {
   return fields;
 }
 
+const std::string kIncorrectDbType = "DBType in registry contains incorrect value";
+
 const std::string kOpenFailed =
     "Palvo: Could not open registry hive Software\\Tarnell, Inc.\\Palvo\\DataStore, error = ";
 
@@ -172,10 +174,10 @@ const Case kCases[] = {
     {"UTF-16LE file", kRecv, kMySql, kAllMySql, {}, Layout::kUtf16},
     // DBType.
     {"DBType missing", kRecv, Without(kMySql, "DBType"), {}, {}},
-    {"DBType empty", kRecv, With(kMySql, "DBType", ""), {}, {}},
-    {"DBType in wrong case", kRecv, With(kMySql, "DBType", "mysql"), {}, {}},
-    {"DBType unknown", kAsset, With(kMySql, "DBType", "Oracle"), {}, {}},
-    {"DBType with a blank", kRecv, With(kMySql, "DBType", "MySQL "), {}, {}},
+    {"DBType empty", kRecv, With(kMySql, "DBType", ""), {}, {kIncorrectDbType}},
+    {"DBType in wrong case", kRecv, With(kMySql, "DBType", "mysql"), {}, {kIncorrectDbType}},
+    {"DBType unknown", kAsset, With(kMySql, "DBType", "Oracle"), {}, {kIncorrectDbType}},
+    {"DBType with a blank", kRecv, With(kMySql, "DBType", "MySQL "), {}, {kIncorrectDbType}},
     // MySQL group.
     {"MySQL complete", kRecv, kMySql, kAllMySql, {}},
     {"MySQL_DB missing", kRecv, Without(kMySql, "MySQL_DB"), {}, {"MySQL_DB not in registry"}},
@@ -435,7 +437,20 @@ TEST_P(DataStoreConfigCaseTest, ReadsFieldsAndShowsBoxesInOrder) {
   CaptureSink sink;
   DataStoreConfig config(*c.variant);
   EXPECT_EQ(FieldsOf(config), c.expected);
-  EXPECT_EQ(sink.boxes, c.boxes);
+  EXPECT_EQ(sink.Boxes(), c.boxes);
+  // The read is complete when it got past ForeAftDll and found the import
+  // file value; then the export file value has been read too.
+  const bool readable = !c.expected.ForeAftDll.empty() && c.values.contains("ForeAftImportFile") &&
+                        c.layout != Layout::kNoFile;
+  EXPECT_EQ(config.Readable(), readable);
+  EXPECT_EQ(config.Problem().empty(), readable);
+  // Every note names the settings file; a read that stopped says why.
+  for (const std::string& note : sink.Notes()) {
+    EXPECT_NE(note.find(settings.path()), std::string::npos) << note;
+  }
+  if (!readable) {
+    EXPECT_FALSE(sink.Notes().empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DataStoreConfigCaseTest, ::testing::ValuesIn(kCases),
@@ -462,6 +477,153 @@ TEST(DataStoreConfigTest, UsesPalvoRegistryElseTheSystemFile) {
   unsetenv("PALVO_REGISTRY");
   EXPECT_EQ(SettingsFilePath(), "/etc/palvo/registry.reg");
   if (saved != nullptr) setenv("PALVO_REGISTRY", previous.c_str(), 1);
+}
+
+// The notes beside the boxes: the settings file, the value and what to do.
+struct NoteCase {
+  const char* label;
+  const SettingsVariant* variant;
+  Values values;
+  std::vector<std::string> boxes;
+  std::vector<std::string> notes;  // "FILE" stands for the settings file
+  Layout layout = Layout::kUtf8;
+};
+
+const std::string kAddIt =
+    "; add it under [HKEY_LOCAL_MACHINE\\Software\\Tarnell, Inc.\\Palvo\\DataStore]";
+
+const NoteCase kNoteCases[] = {
+    {"complete", kRecv, kMySql, {}, {}},
+    {"no file",
+     kRecv,
+     kMySql,
+     {kOpenFailed + "2"},
+     {"no settings file at FILE; create it (see the README, Settings) or point PALVO_REGISTRY at "
+      "it"},
+     Layout::kNoFile},
+    {"no DataStore key",
+     kRecv,
+     kMySql,
+     {kOpenFailed + "2"},
+     {"settings file FILE has no section [HKEY_LOCAL_MACHINE\\Software\\Tarnell, "
+      "Inc.\\Palvo\\DataStore]; add it"},
+     Layout::kNoKey},
+    {"not a registry file",
+     kRecv,
+     kMySql,
+     {kOpenFailed + "22"},
+     {"settings file FILE is not a registry export: its first line must be \"Windows Registry "
+      "Editor Version 5.00\" or \"REGEDIT4\" and its text UTF-8 or UTF-16LE"},
+     Layout::kNotInFormat},
+    {"DBType missing",
+     kRecv,
+     Without(kMySql, "DBType"),
+     {},
+     {"settings file FILE: DBType is missing (or not a string value)" + kAddIt}},
+    {"DBType in wrong case",
+     kRecv,
+     With(kMySql, "DBType", "mysql"),
+     {kIncorrectDbType},
+     {"settings file FILE: DBType is \"mysql\"; it must be exactly Access, MySQL or MSSQL "
+      "(letter case counts)"}},
+    {"a group value missing",
+     kRecv,
+     Without(kMySql, "MySQL_Driver"),
+     {"MySQL_Driver not in registry"},
+     {"settings file FILE: MySQL_Driver is missing (or not a string value)" + kAddIt}},
+    {"a group value empty",
+     kRecv,
+     With(kMySql, "MySQL_UID", ""),
+     {"MySQL_UID is empty"},
+     {"settings file FILE: MySQL_UID is empty; give it a value"}},
+    {"a value too long",
+     kRecv,
+     With(kMySql, "MySQL_Server", std::string(256, 's')),
+     {"MySQL_Server not in registry"},
+     {"settings file FILE: MySQL_Server is longer than 255 bytes and cannot be read" + kAddIt}},
+    {"empty MySQL password",
+     kRecv,
+     With(kMySql, "MySQL_PWD", ""),
+     {},
+     {"Warning: MySQL_PWD is empty (settings file FILE)"}},
+    {"empty SQL Server password",
+     kRecv,
+     With(kMsSql, "MSSQL_PWD", ""),
+     {"MSSQL_PWD is empty"},
+     {"settings file FILE: MSSQL_PWD is empty"}},
+    {"ForeAftDll missing, asset",
+     kAsset,
+     Without(kAccess, "ForeAftDll"),
+     {},
+     {"settings file FILE: ForeAftDll is missing (or not a string value)" + kAddIt}},
+    {"empty import file",
+     kRecv,
+     With(kMySql, "ForeAftImportFile", ""),
+     {},
+     {"ForeAftImportFile Registry entry is empty (settings file FILE)"}},
+    {"export file missing",
+     kRecv,
+     Without(kMySql, "ForeAftExportFile"),
+     {"ForeAftExportFile not in registry"},
+     {"settings file FILE: ForeAftExportFile is missing (or not a string value)" + kAddIt}},
+};
+
+void PrintTo(const NoteCase& c, std::ostream* out) { *out << c.label; }
+
+class SettingsNoteTest : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(SettingsNoteTest, NamesTheFileAndTheValue) {
+  const NoteCase& c = GetParam();
+  SettingsFile settings(c.values);
+  if (c.layout == Layout::kNoFile) unlink(settings.path().c_str());
+  if (c.layout == Layout::kNoKey) {
+    std::string text = SettingsText(c.values);
+    text.replace(text.find("\\DataStore]"), 11, "\\DataStores]");
+    testing::WriteFile(settings.path(), text);
+  }
+  if (c.layout == Layout::kNotInFormat) testing::WriteFile(settings.path(), "DBType=MySQL\n");
+  CaptureSink sink;
+  DataStoreConfig config(*c.variant);
+  std::vector<std::string> notes;
+  for (std::string note : c.notes) {
+    note.replace(note.find("FILE"), 4, settings.path());
+    notes.push_back(note);
+  }
+  EXPECT_EQ(sink.Boxes(), c.boxes);
+  EXPECT_EQ(sink.Notes(), notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsNoteTest, ::testing::ValuesIn(kNoteCases),
+                         LabelName<NoteCase>);
+
+// Notes come right after the box they explain.
+TEST(DataStoreConfigTest, NoteFollowsItsBox) {
+  SettingsFile settings(With(kMySql, "DBType", "Oracle"));
+  CaptureSink sink;
+  DataStoreConfig config(kReceivingSettings);
+  ASSERT_EQ(sink.boxes.size(), 2u);
+  EXPECT_EQ(sink.boxes[0], kIncorrectDbType);
+  EXPECT_TRUE(sink.boxes[1].starts_with("note: settings file ")) << sink.boxes[1];
+  EXPECT_EQ(config.DbType(), "Oracle");
+}
+
+// A watch sees the first unreadable read of the call and nothing outside it.
+TEST(DataStoreConfigTest, WatchRemembersTheFirstUnreadableRead) {
+  SettingsFile settings(kMySql);
+  CaptureSink sink;
+  SettingsReadWatch outer;
+  {
+    SettingsReadWatch watch;
+    DataStoreConfig good(kReceivingSettings);
+    EXPECT_TRUE(watch.AllReadable());
+    settings.Write(Without(kMySql, "MySQL_UID"));
+    DataStoreConfig first(kReceivingSettings);
+    settings.Write(Without(kMySql, "MySQL_DB"));
+    DataStoreConfig second(kReceivingSettings);
+    EXPECT_FALSE(watch.AllReadable());
+    EXPECT_EQ(watch.Problem(), "MySQL_UID is missing (or not a string value)");
+  }
+  EXPECT_TRUE(outer.AllReadable());
 }
 
 // A settings file that holds a password must be readable by its owner only.
@@ -507,6 +669,8 @@ TEST_P(PasswordPermissionTest, WarnsWithoutShowingThePassword) {
   ASSERT_EQ(chmod(settings.path().c_str(), c.mode), 0);
   CaptureSink sink;
   DataStoreConfig config(kReceivingSettings);
+  // Shown once per call: a second read within the same sink scope is silent.
+  DataStoreConfig again(kReceivingSettings);
   std::vector<std::string> expected;
   if (c.warns) {
     expected.push_back("Warning: settings file " + settings.path() +
@@ -514,7 +678,8 @@ TEST_P(PasswordPermissionTest, WarnsWithoutShowingThePassword) {
                        "readable by its owner only (chmod 600)");
   }
   expected.insert(expected.end(), c.later_boxes.begin(), c.later_boxes.end());
-  EXPECT_EQ(sink.boxes, expected);
+  expected.insert(expected.end(), c.later_boxes.begin(), c.later_boxes.end());
+  EXPECT_EQ(sink.Boxes(), expected);
   for (const std::string& box : sink.boxes) {
     EXPECT_EQ(box.find("pw;x}y"), std::string::npos) << box;
     EXPECT_EQ(box.find("sa-pw"), std::string::npos) << box;

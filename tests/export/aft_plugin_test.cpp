@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -112,11 +113,12 @@ TEST_P(AftPluginTest, FailedPassReturnsItsStatusAndReportsThroughTheSink) {
   EXPECT_EQ(CallAft(), -3);
 
   const std::string report = ReadFile(report_path_);
-  EXPECT_NE(report.find(" recvlink Palvo conduit: SELECT * from detail002 where HeaderID = 1 and "
-                        "Line =1 \n"),
+  const std::string module = " recvlink[" + std::to_string(getpid()) + "] ";
+  EXPECT_NE(report.find(module + "Palvo conduit: SELECT * from detail002 where HeaderID = 1 and "
+                                 "Line =1 \n"),
             std::string::npos)
       << report;
-  EXPECT_NE(report.find(" recvlink Source: Err=-1, Descr="), std::string::npos) << report;
+  EXPECT_NE(report.find(module + "Source: Err=-1, Descr="), std::string::npos) << report;
   EXPECT_EQ(ReadFile(export_path_), "");
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
 }

@@ -4,56 +4,32 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/host/run_conduit.h"
 #include "tests/support/settings_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace palvo {
 namespace {
 
+using testing::Outcome;
 using testing::ReadFile;
 using testing::SettingsFile;
 using testing::TempDir;
 using Values = std::map<std::string, std::string>;
 
-struct Outcome {
-  int exit_status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted.push_back(c);
-    }
-  }
-  return quoted + "'";
-}
-
 // Runs the host from `folder` with the given arguments and environment,
 // never with the caller's PALVO_REPORT.
 class ConduitTest : public ::testing::Test {
  protected:
-  Outcome Run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+  Outcome Run(const std::vector<std::string>& args, std::map<std::string, std::string> env,
               const std::string& binary = CONDUIT_BINARY) {
-    std::string command = "cd " + Quote(work_.path()) + " && env -u PALVO_REPORT";
-    for (const auto& [name, value] : env) command += " " + name + "=" + Quote(value);
-    command += " CONDUIT_TEST_CALLS=" + Quote(calls_);
-    command += " " + Quote(binary);
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote(out_) + " 2>" + Quote(err_);
-    int raw = std::system(command.c_str());
-    Outcome outcome;
-    if (raw != -1 && WIFEXITED(raw)) outcome.exit_status = WEXITSTATUS(raw);
-    outcome.out = ReadFile(out_);
-    outcome.err = ReadFile(err_);
-    return outcome;
+    env["CONDUIT_TEST_CALLS"] = calls_;
+    return testing::RunConduit(binary, args, env, work_.path(), scratch_.path());
   }
 
   // The entry points the plug-in was called at, in order.
@@ -61,8 +37,6 @@ class ConduitTest : public ::testing::Test {
 
   TempDir work_;
   TempDir scratch_;
-  std::string out_ = scratch_.File("out");
-  std::string err_ = scratch_.File("err");
   std::string calls_ = scratch_.File("calls");
 };
 
@@ -131,7 +105,9 @@ TEST_F(ConduitTest, ExplainsWhyItCannotRunInOneLine) {
   const std::string not_library = work_.File("text.so");
   testing::WriteFile(not_library, "not a library\n");
   const ErrorCase cases[] = {
-      {"no command", {}, "conduit: no command given (fore, aft or sync); see conduit --help"},
+      {"no command",
+       {},
+       "conduit: no command given (fore, aft, sync or check); see conduit --help"},
       {"unknown command",
        {"frobnicate"},
        "conduit: unknown argument 'frobnicate'; see conduit --help"},
@@ -186,14 +162,20 @@ TEST_F(ConduitTest, NeedsForeAftDllWithoutPluginOption) {
     EXPECT_EQ(outcome.exit_status, 2) << row.label;
     EXPECT_EQ(outcome.err, row.err_start) << row.label;
   }
+  // Without a settings file --plugin would not help: the plug-in reads it too.
   Outcome outcome = Run({"sync"}, {{"PALVO_REGISTRY", work_.File("missing.reg")}});
   EXPECT_EQ(outcome.exit_status, 2);
-  EXPECT_TRUE(
-      outcome.err.starts_with("conduit: no ForeAftDll setting: cannot read key "
-                              "HKEY_LOCAL_MACHINE\\Software\\Tarnell, Inc.\\Palvo\\"
-                              "DataStore in " +
-                              work_.File("missing.reg") + " (error 2: "))
-      << outcome.err;
+  EXPECT_EQ(outcome.err, "conduit: no ForeAftDll setting: no settings file at " +
+                             work_.File("missing.reg") +
+                             "; create it (see the README, Settings) or point PALVO_REGISTRY at "
+                             "it\n");
+  testing::WriteFile(work_.File("other.reg"), "Windows Registry Editor Version 5.00\n");
+  outcome = Run({"sync"}, {{"PALVO_REGISTRY", work_.File("other.reg")}});
+  EXPECT_EQ(outcome.exit_status, 2);
+  EXPECT_EQ(outcome.err, "conduit: no ForeAftDll setting: settings file " +
+                             work_.File("other.reg") +
+                             " has no section [HKEY_LOCAL_MACHINE\\Software\\Tarnell, "
+                             "Inc.\\Palvo\\DataStore]; add it\n");
 }
 
 TEST_F(ConduitTest, FindsBareForeAftDllBesideTheBinaryNotInTheWorkingFolder) {
@@ -238,10 +220,69 @@ TEST_F(ConduitTest, HelpExplainsUsageAndSettings) {
   Outcome outcome = Run({"--help"}, {});
   EXPECT_EQ(outcome.exit_status, 0);
   EXPECT_EQ(outcome.err, "");
-  for (const char* part : {"usage: conduit fore|aft|sync [--plugin PATH]", "ForeAftDll",
-                           "PALVO_REGISTRY", "/etc/palvo/registry.reg", "PALVO_REPORT"}) {
+  for (const char* part : {"usage: conduit fore|aft|sync|check [--plugin PATH] [--quiet]",
+                           "ForeAftDll", "PALVO_REGISTRY", "/etc/palvo/registry.reg",
+                           "PALVO_REPORT", "--version", "PALVO_QUIET", "Exit status:"}) {
     EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
   }
+  // Every status code a plug-in returns, with what to do.
+  for (const char* code :
+       {"\n    0  ", "\n   -1  ", "\n   -2  ", "\n   -3  ", "\n   -4  ", "\n   -5  ", "\n   -6  ",
+        "\n   -7  ", "\n   -8  ", "\n  -12  ", "\n  -14  ", "\n  -15  ", "\n  -16  "}) {
+    EXPECT_NE(outcome.out.find(code), std::string::npos) << code;
+  }
+}
+
+TEST_F(ConduitTest, VersionIsOneLine) {
+  Outcome outcome = Run({"--version"}, {});
+  EXPECT_EQ(outcome.exit_status, 0);
+  EXPECT_EQ(outcome.out, std::string("conduit ") + CONDUIT_VERSION + "\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
+// --quiet silences the status lines, never the exit status or an error.
+TEST_F(ConduitTest, QuietPrintsNoStatusLines) {
+  struct Row {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    int exit_status;
+    const char* err_start;
+  };
+  const Row rows[] = {
+      {{"sync", "--quiet", "--plugin", TEST_PLUGIN}, {}, 0, ""},
+      {{"-q", "fore", "--plugin", TEST_PLUGIN}, {{"CONDUIT_TEST_FORE", "-2"}}, 1, ""},
+      {{"fore", "--quiet", "--plugin", work_.File("none.so")}, {}, 2, "conduit: cannot load"},
+  };
+  for (const Row& row : rows) {
+    Outcome outcome = Run(row.args, row.env);
+    EXPECT_EQ(outcome.exit_status, row.exit_status);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(outcome.err.starts_with(row.err_start)) << outcome.err;
+  }
+}
+
+// With a report file, the conduit's own start, outcome and error lines go
+// there too, in the plug-ins' line form.
+TEST_F(ConduitTest, WritesItsOwnLinesIntoTheReportFile) {
+  const std::string report = scratch_.File("report.log");
+  Outcome outcome = Run({"sync", "--plugin", TEST_PLUGIN},
+                        {{"PALVO_REPORT", report}, {"CONDUIT_TEST_AFT", "-14"}});
+  EXPECT_EQ(outcome.exit_status, 1);
+  EXPECT_EQ(outcome.out, "Fore: 0\nAft: -14\n");
+  Run({"fore", "--plugin", work_.File("none.so")}, {{"PALVO_REPORT", report}});
+  const std::regex line(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d conduit\[\d+\] (.*))");
+  std::vector<std::string> texts;
+  std::istringstream lines(ReadFile(report));
+  for (std::string text; std::getline(lines, text);) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(text, match, line)) << text;
+    texts.push_back(match[1]);
+  }
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[0], std::string("sync started, plug-in ") + TEST_PLUGIN);
+  EXPECT_TRUE(std::regex_match(texts[1], std::regex(R"(Fore: 0 in \d+\.\d s)"))) << texts[1];
+  EXPECT_TRUE(std::regex_match(texts[2], std::regex(R"(Aft: -14 in \d+\.\d s)"))) << texts[2];
+  EXPECT_TRUE(texts[3].starts_with("cannot load plug-in " + work_.File("none.so"))) << texts[3];
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -65,7 +66,7 @@ class ForePluginTest : public EngineImportTest {
     Strings texts;
     std::istringstream lines(ReadFile(report_path_));
     for (std::string line; std::getline(lines, line);) {
-      const std::string module = " recvlink ";
+      const std::string module = " recvlink[" + std::to_string(getpid()) + "] ";
       const std::size_t at = line.find(module);
       texts.push_back(at == std::string::npos ? "?" + line : line.substr(at + module.size()));
     }

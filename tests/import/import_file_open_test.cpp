@@ -26,7 +26,7 @@ class ImportFileOpenTest : public ::testing::Test {
                           {"MySQL_Server", "nowhere"},
                           {"MySQL_DB", "none"},
                           {"MySQL_UID", "nobody"},
-                          {"MySQL_PWD", ""},
+                          {"MySQL_PWD", "unused"},
                           {"ForeAftDll", "recvlink.so"},
                           {"ForeAftImportFile", import_path_},
                           {"ForeAftExportFile", dir_.File("export.txt")}}};

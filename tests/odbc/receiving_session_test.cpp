@@ -121,8 +121,18 @@ TEST(ReceivingSessionFailureTest, FailedOpenShowsTwoBoxesWithoutThePassword) {
       OdbcDatabase db;
       EXPECT_EQ(OpenReceivingSession(db, form, config), -2);
       EXPECT_FALSE(db.IsOpen());
-      ASSERT_EQ(sink.boxes.size(), 2u);
+      ASSERT_EQ(sink.Boxes().size(), 2u);
       EXPECT_EQ(sink.boxes[0], kCouldNotOpen);
+      // A driver the driver manager does not know: a note lists those it does.
+      if (config.Driver == "NoSuchDriver") {
+        ASSERT_EQ(sink.Notes().size(), 1u);
+        EXPECT_TRUE(sink.Notes()[0].starts_with(
+            "ODBC driver \"NoSuchDriver\" is not installed; installed drivers: "))
+            << sink.Notes()[0];
+        EXPECT_NE(sink.Notes()[0].find("\"MariaDB Unicode\""), std::string::npos);
+      } else {
+        EXPECT_TRUE(sink.Notes().empty());
+      }
       EXPECT_EQ(sink.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << sink.boxes[1];
       EXPECT_NE(sink.boxes[1].find(c.description), std::string::npos) << sink.boxes[1];
       ExpectNoSecret(sink.boxes, password);

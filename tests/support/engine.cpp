@@ -73,6 +73,9 @@ TestStore::TestStore(Engine engine, bool with_schema) : engine_(engine) {
     server_ = "localhost";  // ignored by the driver; the settings reader wants a value
     database_ = dir_.File("store.db");
     uid_ = "palvo";
+    // Ignored by the driver; a password keeps the settings as a real store's
+    // are, without the note of an empty one.
+    pwd_ = "unused";
     schema += "sqlite.sql";
   } else {
     driver_ = RequireEnv("PALVO_TEST_MYSQL_DRIVER");

@@ -1,0 +1,91 @@
+#include "host/check/asset_check.h"
+
+#include <sqlite3.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "asset/store/asset_records.h"
+#include "asset/store/sqlite_database.h"
+#include "asset/store/sqlite_error.h"
+#include "core/text.h"
+#include "host/check/column_names.h"
+
+namespace palvo::host {
+namespace {
+
+// The result columns of "SELECT * FROM table WHERE 1=0", or why the table
+// cannot be read. `table` is one of the plug-in's own table names.
+bool SqliteColumnNames(asset::SqliteDatabase& db, const std::string& table,
+                       std::set<std::string>& names, std::string& problem) {
+  const std::string sql = "SELECT * FROM " + table + " WHERE 1=0";
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    problem = sqlite3_errmsg(db.Handle());
+    sqlite3_finalize(statement);
+    return false;
+  }
+  for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+    names.insert(ToLower(sqlite3_column_name(statement, i)));
+  }
+  sqlite3_finalize(statement);
+  return true;
+}
+
+void CheckTable(asset::SqliteDatabase& db, const std::string& table, Record* record,
+                CheckList& list) {
+  const std::string name = "table " + table;
+  std::set<std::string> found;
+  std::string problem;
+  if (!SqliteColumnNames(db, table, found, problem)) {
+    list.Fail(name,
+              "cannot be read (" + problem + "); create it as schema/asset.sqlite.sql gives it");
+    return;
+  }
+  if (record == nullptr) {
+    list.Pass(name, "present");
+    return;
+  }
+  std::vector<std::string> missing;
+  for (const std::string& column : BoundColumns(*record)) {
+    if (found.count(ToLower(column)) == 0) missing.push_back(column);
+  }
+  if (!missing.empty()) {
+    std::string columns;
+    for (const std::string& column : missing) columns += (columns.empty() ? "" : ", ") + column;
+    list.Fail(name, "lacks " + columns + "; add them as schema/asset.sqlite.sql gives them");
+    return;
+  }
+  list.Pass(name, "has every column the plug-in binds");
+}
+
+}  // namespace
+
+void CheckAssetStore(const DataStoreConfig& config, CheckList& list) {
+  if (config.DbType() != "Access") {
+    list.Fail("data store",
+              "the asset plug-in needs DBType Access, the settings say " + config.DbType());
+    return;
+  }
+  asset::SqliteDatabase db;
+  try {
+    db.Open(config.AccessPath);
+  } catch (const asset::SqliteError& error) {
+    list.Fail("asset store", config.AccessPath + " cannot be opened (" + error.Description() +
+                                 "); correct Path, or create the store from "
+                                 "schema/asset.sqlite.sql");
+    return;
+  }
+  list.Pass("asset store", config.AccessPath + " opens");
+  asset::config01dao config_record(db);
+  asset::master03dao master_record(db);
+  CheckTable(db, "config", &config_record, list);
+  CheckTable(db, "master001", &master_record, list);
+  for (const char* table : {"detail001", "hhmodconfig", "hhmodmaster001"}) {
+    CheckTable(db, table, nullptr, list);
+  }
+  // A schema version check goes here once the store records its version.
+}
+
+}  // namespace palvo::host

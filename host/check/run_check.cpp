@@ -1,0 +1,117 @@
+#include "host/check/run_check.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/datastore_config.h"
+#include "core/registry.h"
+#include "core/report.h"
+#include "host/check/asset_check.h"
+#include "host/check/check_list.h"
+#include "host/check/folder_check.h"
+#include "host/check/receiving_check.h"
+#include "host/exit_status.h"
+#include "host/host_report.h"
+
+namespace palvo::host {
+namespace {
+
+// Keeps what the settings reader would show, so the check can say it.
+class CollectingSink : public ReportSink {
+ public:
+  void Show(std::string_view text) override { lines.emplace_back(text); }
+  std::vector<std::string> lines;
+};
+
+enum class Plugin { kReceiving, kAsset };
+
+// recvlink or assetlink by the library's name; a name that is neither goes
+// by DBType, Access meaning the asset plug-in.
+Plugin ChoosePlugin(const std::string& library, const std::string& db_type, std::string& why) {
+  const std::string name = std::filesystem::path(library).filename().string();
+  if (name.find("assetlink") != std::string::npos) {
+    why = name;
+    return Plugin::kAsset;
+  }
+  if (name.find("recvlink") != std::string::npos) {
+    why = name;
+    return Plugin::kReceiving;
+  }
+  why = "DBType " + (db_type.empty() ? std::string("(missing)") : db_type);
+  return db_type == "Access" ? Plugin::kAsset : Plugin::kReceiving;
+}
+
+// Reads the settings as the plug-in will and says what is wrong with them.
+// Returns whether the read was complete.
+bool CheckSettings(const DataStoreConfig& config, const std::vector<std::string>& lines,
+                   const std::string& file, CheckList& list) {
+  std::string boxes;
+  std::string notes;
+  bool exposed = false;
+  for (const std::string& line : lines) {
+    if (line.starts_with("Warning: settings file ")) {
+      exposed = true;
+    } else if (line.starts_with("note: ")) {
+      notes += (notes.empty() ? "" : "; ") + line.substr(6);
+    } else {
+      boxes += (boxes.empty() ? "\"" : "; \"") + line + "\"";
+    }
+  }
+  if (exposed) {
+    list.Fail("settings permissions", file +
+                                          " holds a database password and can be read by group "
+                                          "or others; chmod 600 it");
+  } else {
+    list.Pass("settings permissions", file + " keeps its password from group and others");
+  }
+  if (!config.Readable() || !boxes.empty()) {
+    list.Fail("settings", (boxes.empty() ? "" : "the plug-in shows " + boxes + "; ") + notes);
+    return config.Readable();
+  }
+  list.Pass("settings", file + ": DBType " + config.DbType() + ", every value present" +
+                            (notes.empty() ? "" : " (" + notes + ")"));
+  return true;
+}
+
+}  // namespace
+
+int RunCheck(const std::string& plugin_argument) {
+  RecordLine("check started");
+  CheckList list;
+  const std::string file = SettingsFilePath();
+  RegistryKey key;
+  if (int code = key.Open(file, DataStoreKeyPath()); code != 0) {
+    list.Fail("settings", SettingsOpenProblem(file, code));
+    list.Finish();
+    return kSomeFailed;
+  }
+  std::string library = plugin_argument;
+  std::string db_type;
+  if (library.empty()) key.QueryString("ForeAftDll", std::string::npos, library);
+  key.QueryString("DBType", std::string::npos, db_type);
+  std::string why;
+  const Plugin plugin = ChoosePlugin(library, db_type, why);
+  list.Pass("plug-in",
+            std::string(plugin == Plugin::kAsset ? "assetlink" : "recvlink") + " (by " + why + ")");
+
+  CollectingSink sink;
+  std::optional<DataStoreConfig> config;
+  {
+    ScopedReportSink scope(sink);
+    config.emplace(plugin == Plugin::kAsset ? kAssetSettings : kReceivingSettings);
+  }
+  if (CheckSettings(*config, sink.lines, file, list)) {
+    if (plugin == Plugin::kAsset) {
+      CheckAssetStore(*config, list);
+    } else {
+      CheckReceivingStore(*config, list);
+    }
+    CheckImportFolder(config->ForeAftImportFile, list);
+    CheckExportFolder(config->ForeAftExportFile, list);
+  }
+  return list.Finish() ? kAllSucceeded : kSomeFailed;
+}
+
+}  // namespace palvo::host

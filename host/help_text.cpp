@@ -1,0 +1,72 @@
+#include "host/help_text.h"
+
+namespace palvo::host {
+
+const char* const kVersion = CONDUIT_VERSION;
+
+const char* const kHelpText =
+    R"(usage: conduit fore|aft|sync|check [--plugin PATH] [--quiet]
+       conduit --help | --version
+
+Loads a plug-in library and calls its entry points as the synchronisation
+host does:
+  fore    call Fore (before the hand-helds are synchronised)
+  aft     call Aft (after the hand-helds are synchronised)
+  sync    call Fore, then Aft (Aft is called even when Fore failed)
+  check   a dry run: reads the settings, finds the ODBC driver, logs in,
+          checks the tables, their columns and collation, the import and
+          export folders and, for the asset plug-in, that its store opens.
+          One line per check; nothing is changed. Run it after every change
+          of the settings.
+
+Options:
+  --plugin PATH  the plug-in library to load; a name without '/' means the
+                 file in the current folder
+  --quiet        print no status lines and leave out the plug-ins' notes
+                 on standard error (boxes and errors still show; a report
+                 file still gets every line); sets PALVO_QUIET=1
+  --help         show this text
+  --version      show the conduit's version
+
+Without --plugin, the library is the one named by the ForeAftDll value of
+the settings file, under [HKEY_LOCAL_MACHINE\Software\Tarnell, Inc.\Palvo\DataStore];
+a name without '/' is looked up in the folder of the conduit binary.
+check picks the checks by the plug-in's name (recvlink or assetlink), else
+by DBType (Access means the asset plug-in).
+
+The settings file is named by PALVO_REGISTRY (default /etc/palvo/registry.reg).
+The plug-ins report on standard error, or append to the file named by
+PALVO_REPORT; the conduit then writes its own start, outcome and error
+lines there too.
+
+Each call's status is printed on standard output (e.g. "Fore: 0").
+
+Status codes of Fore and Aft, and what to do:
+    0  success
+   -1  unexpected failure inside the plug-in: keep the report lines and
+       report it as a fault
+   -2  the data store cannot be opened, or the settings cannot be read:
+       run conduit check and fix what it names
+   -3  a query cannot be opened: a table or column is missing; run
+       conduit check, create the tables from schema/
+   -4  a record object cannot be closed: the connection was lost; retry
+   -5  an update statement failed: see the statement and Source lines
+   -6  a row cannot be put into edit mode (asset store locked or read-only)
+   -7  a new row cannot be started: see the Source line
+   -8  a new or changed row cannot be saved: see the statement and Source
+       lines (a constraint, a lock, a full disk)
+  -12  the import file cannot be opened: check its path and permissions
+       (no import file at all is not a failure: nothing to import)
+  -14  the export file cannot be opened: its folder is missing or not
+       writable; run conduit check
+  -15  an export record cannot be written: the disk is full; free space and
+       run Aft again (nothing was marked as exported)
+  -16  a field of an import line is missing: fix the line the report names
+
+Exit status:
+  0  every status was 0 (check: every check passed)
+  1  a status was not 0 (check: a check failed)
+  2  the plug-in could not be loaded or run, or the arguments are wrong
+)";
+
+}  // namespace palvo::host
