@@ -6,9 +6,9 @@
 
 #include "asset/import/import_line.h"
 #include "asset/store/asset_records.h"
-#include "asset/store/file_ptr.h"
 #include "asset/store/sqlite_database.h"
-#include "asset/store/sqlite_error.h"
+#include "asset/store/sqlite_transaction.h"
+#include "core/file_handle.h"
 #include "core/status.h"
 
 // The asset plug-in's Fore: locations, departments and assets from the
@@ -47,11 +47,20 @@ class AssetImportProcessor {
   Status RenameConfigElement(const std::string& text);
   Status AddAsset();
   Status ChangeAsset();
-  Status SaveRow(DaoRecordset& record, SqliteTransaction& transaction);
+  Status SaveRow(DaoRecordset& record, std::optional<SqliteTransaction>& transaction);
   Status ReadNewKey(std::int32_t& key);
-  Status CommitRow(SqliteTransaction& transaction);
-  Status Fail(const SqliteError& error, Status status);
+  Status CommitRow(SqliteTransaction& transaction, int& count);
   void EndPass() noexcept;
+  void NoteSummary(double seconds) const;
+
+  // What a pass did, for its summary note.
+  struct Counts {
+    int lines = 0;
+    int added = 0;
+    int changed = 0;
+    int up_to_date = 0;
+    int failed = 0;
+  };
 
   ImportTable table_ = eTabLocation;
   ImportLayout layout_{};
@@ -60,6 +69,7 @@ class AssetImportProcessor {
   std::int32_t previous_location_ = -1;
   std::int32_t previous_department_ = -1;
   std::string sql_;
+  Counts counts_;
   SqliteDatabase database_;
   // During a pass only.
   std::optional<config01dao> config_;

@@ -7,7 +7,8 @@ namespace palvo::asset {
 Status OpenDataStore(const DataStoreConfig& config, SqliteDatabase& database) {
   try {
     database.Open(config.AccessPath);
-  } catch (const SqliteError&) {
+  } catch (const SqliteError& error) {
+    Note("the asset store " + config.AccessPath + " cannot be opened: " + error.Description());
     return status::kOpenSession;
   }
   return status::kOk;

@@ -417,7 +417,8 @@ TEST_F(AssetImportTest, RejectedFlagIsUndoneWholeAndRowKept) {
 }
 
 // A write that fails leaves nothing of itself behind, not even what its
-// triggers did before the failure.
+// triggers did before the failure, and ends the pass with its status: the
+// lines after it are left for the next run.
 TEST_F(AssetImportTest, FailedWriteLeavesNothingHalfWritten) {
   store.Exec(kKnownAsset +
              "create trigger rename_check before update on master001 when new.Descr = 'Bad' "
@@ -426,13 +427,14 @@ TEST_F(AssetImportTest, FailedWriteLeavesNothingHalfWritten) {
              "select raise(fail, 'Bad is not a description'); end;");
   EXPECT_EQ(Fore(Lines({With(kA1, &ImportFields::descr, "Bad"),
                         {"B2", "8", "", "Desk", "13", "", "", "D-1"}})),
-            0);
-  EXPECT_EQ(Master(), (Rows{"10|1|0|A1|7|12|Laptop|LX-14|SN1", "11|1|0|B2|8|13|Desk||D-1"}));
+            -8);
+  EXPECT_EQ(Master(), (Rows{"10|1|0|A1|7|12|Laptop|LX-14|SN1"}));
   EXPECT_EQ(FlaggedMaster(), Rows{});
   EXPECT_EQ(store.Count("detail001"), 0);
   EXPECT_EQ(sink.boxes, (Rows{"Palvo conduit: Failure: SELECT * from master001 where ID = ? and "
                               "ModuleCode = 1 and Version = 0",
-                              "Source: SQLite Error: Bad is not a description"}));
+                              "Source: SQLite Error: Bad is not a description",
+                              "Caught Error from import->Process(eTabMaster)"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "asset/store/asset_records.h"
 #include "asset/store/sqlite_database.h"
 #include "asset/store/sqlite_error.h"
+#include "asset/store/sqlite_transaction.h"
 #include "tests/asset/asset_store.h"
 #include "tests/support/temp_dir.h"
 
@@ -220,12 +221,10 @@ TEST_F(SqliteLayerTest, ManyDifferentQueriesEachRunTheirOwnText) {
 TEST_F(SqliteLayerTest, TransactionRollsBackUnlessCommitted) {
   {
     SqliteTransaction transaction(database);
-    transaction.Begin();
     database.Execute("insert into detail001 (AssetID) values ('gone')");
   }
   {
     SqliteTransaction transaction(database);
-    transaction.Begin();
     database.Execute("insert into detail001 (AssetID) values ('kept')");
     transaction.Commit();
   }

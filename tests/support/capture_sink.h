@@ -8,12 +8,22 @@
 
 namespace palvo::testing {
 
-// Collects the boxes shown while it is installed, in order.
+// Collects the report lines shown while it is installed, in order: the boxes
+// in `boxes`, the notes (their text after "note: ") in `notes`, so that the
+// boxes of a run read the same with or without notes.
 class CaptureSink : public ReportSink {
  public:
   CaptureSink() : scope_(*this) {}
-  void Show(std::string_view text) override { boxes.emplace_back(text); }
+  void Show(std::string_view text) override {
+    constexpr std::string_view kNote = "note: ";
+    if (text.starts_with(kNote)) {
+      notes.emplace_back(text.substr(kNote.size()));
+    } else {
+      boxes.emplace_back(text);
+    }
+  }
   std::vector<std::string> boxes;
+  std::vector<std::string> notes;
 
  private:
   ScopedReportSink scope_;
