@@ -37,6 +37,8 @@ class AssetImportProcessor {
   Status UpdateConfigElement(std::int32_t config_id, std::int32_t element_id,
                              const std::string& text);
   Status UpdateAsset();
+  // 0, -5 for a flag the database rejects (the row is kept), or -8 when the
+  // store cannot write it (the row fails with it).
   Status FlagForHandhelds(std::int32_t pcuid);
 
   const ImportLine& line() const { return line_; }

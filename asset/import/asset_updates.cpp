@@ -3,7 +3,8 @@
 // A row's write, its new key and its flag are one transaction, so that a
 // failure between them leaves nothing written that the hand-helds would
 // never be told about; a flag the database rejects is undone on its own and
-// the row is still kept.
+// the row is still kept, but a flag the store cannot write (its disk, its
+// lock) fails the row like its write.
 #include <optional>
 
 #include "asset/import/asset_import.h"
@@ -77,7 +78,8 @@ Status AssetImportProcessor::AddConfigElement(std::int32_t config_id, std::int32
   if (Status status = SaveRow(*config_, transaction); status != status::kOk) return status;
   std::int32_t key = 0;
   if (Status status = ReadNewKey(key); status != status::kOk) return status;
-  FlagForHandhelds(key);  // a failed flag is reported; the row still counts as done
+  // A rejected flag is reported; the row still counts as done.
+  if (FlagForHandhelds(key) == status::kSaveRow) return status::kSaveRow;
   return CommitRow(*transaction, counts_.added);
 }
 
@@ -89,7 +91,7 @@ Status AssetImportProcessor::RenameConfigElement(const std::string& text) {
   config_->ElementText = text;
   std::optional<SqliteTransaction> transaction;
   if (Status status = SaveRow(*config_, transaction); status != status::kOk) return status;
-  FlagForHandhelds(config_->UniqueID);
+  if (FlagForHandhelds(config_->UniqueID) == status::kSaveRow) return status::kSaveRow;
   return CommitRow(*transaction, counts_.changed);
 }
 
@@ -152,7 +154,7 @@ Status AssetImportProcessor::ChangeAsset() {
   master_->SerialNo = line_.serial_no;
   std::optional<SqliteTransaction> transaction;
   if (Status status = SaveRow(*master_, transaction); status != status::kOk) return status;
-  FlagForHandhelds(master_->UniqueID);
+  if (FlagForHandhelds(master_->UniqueID) == status::kSaveRow) return status::kSaveRow;
   return CommitRow(*transaction, counts_.changed);
 }
 
@@ -193,12 +195,21 @@ Status AssetImportProcessor::CommitRow(SqliteTransaction& transaction, int& coun
 Status AssetImportProcessor::FlagForHandhelds(std::int32_t pcuid) {
   const char* table = table_ == eTabMaster ? "hhmodmaster001" : "hhmodconfig";
   sql_ = Format(kFlagStatement, table, static_cast<long>(pcuid));
-  // A failed statement is undone by the savepoint's destructor; the row stays.
-  return AssetStep(sql_, status::kUpdateStatement, [&] {
-    SqliteSavepoint flag(database_, "flag");
-    database_.Execute(sql_);
-    flag.Release();
-  });
+  // A failed statement is undone by the savepoint's destructor; the row stays
+  // unless the store itself failed.
+  Status status = status::kOk;
+  RunStep<SqliteError>(
+      status::kUpdateStatement,
+      [&](const SqliteError& error) {
+        ReportDaoFailure(sql_, error);
+        status = error.IsStorageFault() ? status::kSaveRow : status::kUpdateStatement;
+      },
+      [&] {
+        SqliteSavepoint flag(database_, "flag");
+        database_.Execute(sql_);
+        flag.Release();
+      });
+  return status;
 }
 
 }  // namespace palvo::asset
