@@ -26,7 +26,8 @@ std::string FirstCharacters(const char* text, std::size_t bytes, std::size_t cou
 // as 0, as empty text and as no date.
 class RowReader : public FieldExchange {
  public:
-  explicit RowReader(SQLHSTMT statement) : statement_(statement) {}
+  RowReader(SQLHSTMT statement, bool dates_as_text)
+      : statement_(statement), dates_as_text_(dates_as_text) {}
 
   void Long(const char*, std::int32_t& value) override {
     SQLINTEGER number = 0;
@@ -49,7 +50,13 @@ class RowReader : public FieldExchange {
                             : static_cast<std::size_t>(length);
     value = FirstCharacters(buffer, bytes, kMaxTextCharacters);
   }
-  void Date(const char*, OptionalDateTime& value) override {
+  void Date(const char* name, OptionalDateTime& value) override {
+    if (dates_as_text_) {
+      std::string text;
+      Text(name, text);
+      value = ParseDateTime(text);  // NULL and text that is no date: no date
+      return;
+    }
     SQL_TIMESTAMP_STRUCT stamp{};
     if (!Get(SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp)) {
       value.reset();
@@ -70,6 +77,7 @@ class RowReader : public FieldExchange {
   }
 
   SQLHSTMT statement_;
+  bool dates_as_text_;
   SQLUSMALLINT column_ = 0;
 };
 
@@ -236,7 +244,9 @@ void OdbcRecordset::MoveNext() {
     return;
   }
   CheckOdbc(rc, SQL_HANDLE_STMT, statement);
-  RowReader reader(statement);
+  // The SQLite driver misreads some of the engine's own date forms ("HH:MM"
+  // without seconds); its dates are read as text by the store's own rule.
+  RowReader reader(statement, impl_->Database().DbmsName() == "SQLite");
   DoFieldExchange(reader);
 }
 
