@@ -7,6 +7,7 @@
 #include "asset/export/export_query.h"
 #include "asset/export/export_record.h"
 #include "asset/store/asset_step.h"
+#include "asset/store/closed_at_end.h"
 #include "core/datastore_config.h"
 #include "core/format.h"
 #include "core/report.h"
@@ -32,19 +33,16 @@ Status AssetExportProcessor::Export() {
   DataStoreConfig config(kAssetSettings);
   const std::string export_path = config.ForeAftExportFile;
   counts_ = Counts{};
-  masterexport04dao query(database_);
+  // However the export ends, it leaves nothing open behind it.
   struct ExportEnd {
     AssetExportProcessor& processor;
-    masterexport04dao& query;
     ~ExportEnd() {
       processor.file_.reset();
-      try {
-        if (query.IsOpen()) query.Close();
-      } catch (...) {
-      }
       processor.database_.Close();
     }
-  } export_end{*this, query};
+  } export_end{*this};
+  masterexport04dao query(database_);
+  ClosedAtEnd query_closed(query);
 
   if (Status status = OpenDataStore(config, database_); status != status::kOk) return status;
   if (Status status = OpenExportFile(export_path); status != status::kOk) return status;

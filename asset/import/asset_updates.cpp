@@ -9,6 +9,7 @@
 
 #include "asset/import/asset_import.h"
 #include "asset/store/asset_step.h"
+#include "asset/store/closed_at_end.h"
 #include "asset/store/sqlite_savepoint.h"
 #include "core/format.h"
 #include "core/row_statement.h"
@@ -19,23 +20,6 @@ namespace {
 constexpr char kConfigQuery[] = "SELECT * from %s where ConfigID = %ld and ElementID = %ld";
 constexpr char kAssetQuery[] = "SELECT * from %s where ID = ? and ModuleCode = %d and Version = %d";
 constexpr char kFlagStatement[] = "update %s set ModiAttrib = 1 where PCUID = %ld";
-
-// Leaves the record object closed however the operation ends.
-class ClosedAtEnd {
- public:
-  explicit ClosedAtEnd(DaoRecordset& record) : record_(record) {}
-  ~ClosedAtEnd() {
-    try {
-      if (record_.IsOpen()) record_.Close();
-    } catch (...) {
-    }
-  }
-  ClosedAtEnd(const ClosedAtEnd&) = delete;
-  ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
-
- private:
-  DaoRecordset& record_;
-};
 
 }  // namespace
 
