@@ -13,30 +13,6 @@ std::string Quoted(std::string_view name, const IdentifierQuotes& quotes) {
 
 }  // namespace
 
-std::string_view BareColumnName(std::string_view name) {
-  if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
-    return name.substr(1, name.size() - 2);
-  }
-  return name;
-}
-
-void NullColumns::Add(std::string_view name) { names_.emplace_back(BareColumnName(name)); }
-
-bool NullColumns::Contains(std::string_view name) const {
-  std::string_view bare = BareColumnName(name);
-  return std::any_of(names_.begin(), names_.end(),
-                     [&](const std::string& n) { return EqualsIgnoringCase(n, bare); });
-}
-
-std::optional<std::size_t> FindColumn(const std::vector<ColumnInfo>& columns,
-                                      std::string_view name) {
-  std::string_view bare = BareColumnName(name);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (EqualsIgnoringCase(BareColumnName(columns[i].name), bare)) return i;
-  }
-  return std::nullopt;
-}
-
 RowStatement InsertStatement(std::string_view table, const std::vector<ColumnInfo>& columns,
                              const NullColumns& null, const IdentifierQuotes& quotes) {
   RowStatement statement;

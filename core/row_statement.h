@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/fields.h"
+#include "core/null_columns.h"
 
 // The write statements of both store layers, built once from a record's
 // column declaration: the INSERT of a new row and the UPDATE of the columns
@@ -36,25 +36,6 @@ struct RowStatement {
   std::string sql;  // empty: nothing to write
   std::vector<BoundValue> values;
 };
-
-// "[UniqueID]" names the column "UniqueID".
-std::string_view BareColumnName(std::string_view name);
-
-// The columns a row's write leaves to the database (a new row) or writes as
-// NULL (an edited row). Names compare bare and without regard to case.
-class NullColumns {
- public:
-  void Add(std::string_view name);
-  bool Contains(std::string_view name) const;
-  void Clear() { names_.clear(); }
-
- private:
-  std::vector<std::string> names_;
-};
-
-// The column named `name` (bare, without regard to case), if any.
-std::optional<std::size_t> FindColumn(const std::vector<ColumnInfo>& columns,
-                                      std::string_view name);
 
 // Every column but the null ones, which the database fills (the key).
 RowStatement InsertStatement(std::string_view table, const std::vector<ColumnInfo>& columns,

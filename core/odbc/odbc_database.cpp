@@ -139,25 +139,6 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
 
 }  // namespace
 
-OdbcHandle::~OdbcHandle() { reset(); }
-
-OdbcHandle::OdbcHandle(OdbcHandle&& other) noexcept
-    : type_(other.type_), handle_(std::exchange(other.handle_, SQLHANDLE{})) {}
-
-OdbcHandle& OdbcHandle::operator=(OdbcHandle&& other) noexcept {
-  if (this != &other) {
-    reset();
-    type_ = other.type_;
-    handle_ = std::exchange(other.handle_, SQLHANDLE{});
-  }
-  return *this;
-}
-
-void OdbcHandle::reset() {
-  if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(type_, handle_);
-  handle_ = SQL_NULL_HANDLE;
-}
-
 void CheckOdbc(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle) {
   if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return;
   throw ErrorOf(rc, handle_type, handle);
