@@ -9,7 +9,7 @@
 
 namespace palvo::asset {
 
-Status AssetImportProcessor::Process(ImportTable table) {
+Status AssetImportProcessor::Process(AssetImportTable table) {
   const auto start = std::chrono::steady_clock::now();
   table_ = table;
   LoadLayout();
@@ -113,7 +113,7 @@ Status AssetImportProcessor::ApplyLine() {
 
 Status RunAssetImport(AssetImportProcessor& processor) {
   struct Pass {
-    ImportTable table;
+    AssetImportTable table;
     const char* failure;
   };
   static constexpr Pass kPasses[] = {

@@ -12,7 +12,7 @@
 #include "core/status.h"
 
 // The asset plug-in's Fore: locations, departments and assets from the
-// import file into the data store, one pass per ImportTable selector.
+// import file into the data store, one pass per AssetImportTable selector.
 namespace palvo::asset {
 
 class AssetImportProcessor {
@@ -23,7 +23,7 @@ class AssetImportProcessor {
   AssetImportProcessor& operator=(const AssetImportProcessor&) = delete;
 
   // One full pass over the import file for the selector.
-  Status Process(ImportTable table);
+  Status Process(AssetImportTable table);
 
   // The steps of a pass.
   void LoadLayout();
@@ -64,8 +64,8 @@ class AssetImportProcessor {
     int failed = 0;
   };
 
-  ImportTable table_ = eTabLocation;
-  ImportLayout layout_{};
+  AssetImportTable table_ = eTabLocation;
+  AssetImportLayout layout_{};
   ImportLine line_;
   std::string raw_line_;
   std::int32_t previous_location_ = -1;
