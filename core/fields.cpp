@@ -1,5 +1,7 @@
 #include "core/fields.h"
 
+#include "core/text.h"
+
 namespace palvo {
 namespace {
 
@@ -58,6 +60,22 @@ std::vector<std::size_t> ChangedColumns(Record& record, const std::vector<FieldV
 void ClearValues(Record& record) {
   ValueClearer clearer;
   record.DoFieldExchange(clearer);
+}
+
+std::string_view BareColumnName(std::string_view name) {
+  if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
+    return name.substr(1, name.size() - 2);
+  }
+  return name;
+}
+
+std::optional<std::size_t> FindColumn(const std::vector<ColumnInfo>& columns,
+                                      std::string_view name) {
+  std::string_view bare = BareColumnName(name);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (EqualsIgnoringCase(BareColumnName(columns[i].name), bare)) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace palvo

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -62,5 +63,12 @@ std::vector<FieldValue> CaptureValues(Record& record);
 std::vector<std::size_t> ChangedColumns(Record& record, const std::vector<FieldValue>& before);
 // Sets every number to 0, every text to empty and every date to NULL.
 void ClearValues(Record& record);
+
+// "[UniqueID]" names the column "UniqueID".
+std::string_view BareColumnName(std::string_view name);
+
+// The column named `name` (bare, without regard to case), if any.
+std::optional<std::size_t> FindColumn(const std::vector<ColumnInfo>& columns,
+                                      std::string_view name);
 
 }  // namespace palvo

@@ -9,28 +9,16 @@
 #include <optional>
 #include <vector>
 
+#include "core/file_handle.h"
+#include "core/text.h"
+
 namespace palvo {
 namespace {
 
-// Owns a file descriptor.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Reads the whole file. Returns 0 or the errno of the failure.
 int ReadWholeFile(const std::string& path, std::string& bytes, mode_t& mode) {
-  FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return errno;
+  UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) return errno;
   struct stat info {};
   if (fstat(file.get(), &info) != 0) return errno;
   mode = info.st_mode & 07777;
@@ -43,24 +31,6 @@ int ReadWholeFile(const std::string& path, std::string& bytes, mode_t& mode) {
     }
     if (got == 0) return 0;
     bytes.append(chunk, static_cast<std::size_t>(got));
-  }
-}
-
-void AppendUtf8(std::uint32_t code, std::string& out) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
 }
 
@@ -81,44 +51,7 @@ bool Utf16LeToUtf8(std::string_view bytes, std::string& out) {
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
       i += 2;
     }
-    AppendUtf8(code, out);
-  }
-  return true;
-}
-
-// True when `text` is well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length;
-    std::uint32_t code;
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    } else if ((byte & 0xE0) == 0xC0) {
-      length = 2;
-      code = byte & 0x1F;
-    } else if ((byte & 0xF0) == 0xE0) {
-      length = 3;
-      code = byte & 0x0F;
-    } else if ((byte & 0xF8) == 0xF0) {
-      length = 4;
-      code = byte & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-      return false;
-    }
-    i += length;
+    AppendUtf8(static_cast<char32_t>(code), out);
   }
   return true;
 }
@@ -129,34 +62,10 @@ bool DecodeText(const std::string& bytes, std::string& text) {
     if (!Utf16LeToUtf8(std::string_view(bytes).substr(2), text)) return false;
   } else {
     text = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
-    if (!IsValidUtf8(text)) return false;
+    if (!IsUtf8(text)) return false;
   }
   // A zero character cannot be part of any line of the format.
   return text.find('\0') == std::string::npos;
-}
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = LowerAscii(c);
-  return out;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -226,9 +135,9 @@ std::optional<ValueLine> ParseValueLine(std::string_view line) {
 // True when deleting key `deleted` removes `key`, i.e. it is the key itself
 // or one of its parents.
 bool DeletionRemoves(std::string_view deleted, std::string_view key) {
-  if (EqualsIgnoreCase(deleted, key)) return true;
+  if (EqualsIgnoringCase(deleted, key)) return true;
   return key.size() > deleted.size() && key[deleted.size()] == '\\' &&
-         EqualsIgnoreCase(key.substr(0, deleted.size()), deleted);
+         EqualsIgnoringCase(key.substr(0, deleted.size()), deleted);
 }
 
 }  // namespace
@@ -258,7 +167,7 @@ int RegistryKey::Open(const std::string& file, std::string_view key_path) {
           found = false;
           values_.clear();
         }
-      } else if (EqualsIgnoreCase(name, key_path)) {
+      } else if (EqualsIgnoringCase(name, key_path)) {
         found = true;
         in_key = true;
       }
@@ -267,9 +176,9 @@ int RegistryKey::Open(const std::string& file, std::string_view key_path) {
     std::optional<ValueLine> value = ParseValueLine(line);
     if (!value || !in_key) continue;
     if (value->data) {
-      values_[Lower(value->name)] = std::move(*value->data);
+      values_[ToLower(value->name)] = std::move(*value->data);
     } else {
-      values_.erase(Lower(value->name));
+      values_.erase(ToLower(value->name));
     }
   }
   if (!found) {
@@ -281,7 +190,7 @@ int RegistryKey::Open(const std::string& file, std::string_view key_path) {
 
 int RegistryKey::QueryString(std::string_view name, std::size_t buffer_size,
                              std::string& out) const {
-  auto it = values_.find(Lower(name));
+  auto it = values_.find(ToLower(name));
   if (it == values_.end()) return ENOENT;
   if (it->second.size() >= buffer_size) return ERANGE;
   out = it->second;

@@ -1,11 +1,16 @@
 #include "asset/export/asset_export.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "asset/export/export_query.h"
 #include "asset/export/export_record.h"
-#include "asset/store/asset_store.h"
+#include "asset/store/asset_step.h"
+#include "asset/store/closed_at_end.h"
 #include "core/datastore_config.h"
+#include "core/format.h"
+#include "core/report.h"
 
 namespace palvo::asset {
 namespace {
@@ -27,56 +32,68 @@ bool PutText(const std::string& text, std::FILE* file) {
 Status AssetExportProcessor::Export() {
   DataStoreConfig config(kAssetSettings);
   const std::string export_path = config.ForeAftExportFile;
-  masterexport04dao query(database_);
+  counts_ = Counts{};
+  // However the export ends, it leaves nothing open behind it.
   struct ExportEnd {
     AssetExportProcessor& processor;
-    masterexport04dao& query;
     ~ExportEnd() {
       processor.file_.reset();
-      try {
-        if (query.IsOpen()) query.Close();
-      } catch (...) {
-      }
       processor.database_.Close();
     }
-  } export_end{*this, query};
+  } export_end{*this};
+  masterexport04dao query(database_);
+  ClosedAtEnd query_closed(query);
 
   if (Status status = OpenDataStore(config, database_); status != status::kOk) return status;
   if (Status status = OpenExportFile(export_path); status != status::kOk) return status;
   if (Status status = OpenAssetQuery(query); status != status::kOk) return status;
   while (!query.IsEOF()) {
+    NoteUnreadDates(query);
     if (Status status = WriteAssetRecord(query); status != status::kOk) return status;
-    try {
-      query.MoveNext();
-    } catch (const SqliteError& error) {
-      ReportDaoFailure(sql_, error);
-      return status::kOpenQuery;
+    if (Status status = AssetStep(sql_, status::kOpenQuery, [&] { query.MoveNext(); });
+        status != status::kOk) {
+      return status;
     }
   }
   if (Status status = CloseExportFile(); status != status::kOk) return status;
   if (Status status = CloseAssetQuery(query); status != status::kOk) return status;
   database_.Close();
+  Note(Format("asset export to %s: %d records written, %d scanned, %d not scanned",
+              export_path.c_str(), counts_.records, counts_.scanned, counts_.not_scanned));
   return status::kOk;
 }
 
-Status AssetExportProcessor::OpenExportFile(const std::string& path) {
-  file_.reset(std::fopen(path.c_str(), "w"));
-  return file_ ? status::kOk : status::kOpenExportFile;
+// A stored scan date that is no date and time is written as blanks; the
+// export goes on.
+void AssetExportProcessor::NoteUnreadDates(const masterexport04dao& row) const {
+  for (const std::string& column : row.UnreadDates()) {
+    Note("asset " + row.ID + ": " + column + " holds no date and time; its date is written blank");
+  }
 }
 
-Status AssetExportProcessor::OpenAssetQuery(masterexport04dao& query) {
-  sql_ = AssetExportQuery();
-  try {
-    query.Open(sql_);
-  } catch (const SqliteError& error) {
-    ReportDaoFailure(sql_, error);
-    return status::kOpenQuery;
+Status AssetExportProcessor::OpenExportFile(const std::string& path) {
+  path_ = path;
+  file_.reset(std::fopen(path.c_str(), "w"));
+  if (!file_) {
+    Note("the asset export file " + path + " cannot be opened: " + std::strerror(errno));
+    return status::kOpenExportFile;
   }
   return status::kOk;
 }
 
+Status AssetExportProcessor::OpenAssetQuery(masterexport04dao& query) {
+  sql_ = AssetExportQuery();
+  return AssetStep(sql_, status::kOpenQuery, [&] { query.Open(sql_); });
+}
+
 Status AssetExportProcessor::WriteAssetRecord(const masterexport04dao& row) {
-  return PutText(FormatAssetRecord(row), file_.get()) ? status::kOk : status::kWriteExport;
+  if (!PutText(FormatAssetRecord(row), file_.get())) {
+    Note("the asset export file " + path_ + " cannot be written: " + std::strerror(errno));
+    return status::kWriteExport;
+  }
+  ++counts_.records;
+  ++(row.ScannedYN == "Y" ? counts_.scanned : counts_.not_scanned);
+  return status::kOk;
 }
 
 // Buffered records reach the disk only here, so a full disk may show itself
@@ -84,17 +101,15 @@ Status AssetExportProcessor::WriteAssetRecord(const masterexport04dao& row) {
 Status AssetExportProcessor::CloseExportFile() {
   std::FILE* file = file_.release();
   if (file == nullptr) return status::kOk;
-  return std::fclose(file) == 0 ? status::kOk : status::kWriteExport;
+  if (std::fclose(file) != 0) {
+    Note("the asset export file " + path_ + " cannot be written: " + std::strerror(errno));
+    return status::kWriteExport;
+  }
+  return status::kOk;
 }
 
 Status AssetExportProcessor::CloseAssetQuery(masterexport04dao& query) {
-  try {
-    query.Close();
-  } catch (const SqliteError& error) {
-    ReportDaoFailure(sql_, error);
-    return status::kCloseRecordset;
-  }
-  return status::kOk;
+  return AssetStep(sql_, status::kCloseRecordset, [&] { query.Close(); });
 }
 
 }  // namespace palvo::asset

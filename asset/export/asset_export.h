@@ -3,8 +3,8 @@
 #include <string>
 
 #include "asset/store/asset_records.h"
-#include "asset/store/file_ptr.h"
 #include "asset/store/sqlite_database.h"
+#include "core/file_handle.h"
 #include "core/status.h"
 
 // The asset plug-in's Aft: rewrites the export file with one record per
@@ -30,7 +30,18 @@ class AssetExportProcessor {
   const std::string& sql_text() const { return sql_; }
 
  private:
+  // What the export wrote, for its summary note.
+  struct Counts {
+    int records = 0;
+    int scanned = 0;
+    int not_scanned = 0;
+  };
+
+  void NoteUnreadDates(const masterexport04dao& row) const;
+
   std::string sql_;
+  std::string path_;
+  Counts counts_;
   SqliteDatabase database_;
   FilePtr file_;  // during the export only
 };

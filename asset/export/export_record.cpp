@@ -1,15 +1,9 @@
 #include "asset/export/export_record.h"
 
-#include <cstdio>
+#include "core/format.h"
 
 namespace palvo::asset {
 namespace {
-
-std::string Formatted(const char* format, long value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 // A text left-aligned and padded with blanks to `width`; longer texts stay
 // whole.
@@ -22,9 +16,7 @@ std::string Padded(const std::string& text, std::size_t width) {
 // "%Y%m%d" right-aligned to 8 characters; no date gives 8 blanks.
 std::string ScanDate(const OptionalDateTime& date) {
   if (!date) return std::string(8, ' ');
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", date->year, date->month, date->day);
-  std::string formatted = text;
+  std::string formatted = Format("%04d%02d%02d", date->year, date->month, date->day);
   return formatted.size() < 8 ? std::string(8 - formatted.size(), ' ') + formatted : formatted;
 }
 
@@ -41,10 +33,10 @@ std::string FormatAssetRecord(const masterexport04dao& row) {
     std::string text;
   } fields[] = {
       {0, Padded(row.ID, 12)},
-      {12, Formatted("%05ld", row.DeptID)},
+      {12, Format("%05ld", static_cast<long>(row.DeptID))},
       {17, Padded(row.DeptDescr, 30)},
       {47, Padded(row.Descr, 60)},
-      {107, Formatted("%04ld", row.LocationID)},
+      {107, Format("%04ld", static_cast<long>(row.LocationID))},
       {111, Padded(row.LocationDescr, 30)},
       {141, Padded(row.ModelNo, 30)},
       {171, Padded(row.SerialNo, 25)},

@@ -1,16 +1,21 @@
 #include "asset/import/asset_import.h"
 
+#include <chrono>
+
 #include "asset/store/asset_store.h"
 #include "core/datastore_config.h"
+#include "core/format.h"
 #include "core/report.h"
 
 namespace palvo::asset {
 
-Status AssetImportProcessor::Process(ImportTable table) {
+Status AssetImportProcessor::Process(AssetImportTable table) {
+  const auto start = std::chrono::steady_clock::now();
   table_ = table;
   LoadLayout();
   previous_location_ = -1;
   previous_department_ = -1;
+  counts_ = Counts{};
 
   DataStoreConfig config(kAssetSettings);
   const std::string import_path = config.ForeAftImportFile;
@@ -32,7 +37,17 @@ Status AssetImportProcessor::Process(ImportTable table) {
   } while (ReadImportLine() == status::kOk);
   CloseImportFile();
   database_.Close();
+  NoteSummary(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   return status::kOk;
+}
+
+void AssetImportProcessor::NoteSummary(double seconds) const {
+  static constexpr const char* kKinds[] = {"locations", "departments", "assets"};
+  Note(
+      Format("asset import of %s: %d lines read, %d added, %d changed, %d up to date, %d failed "
+             "in %.1f s",
+             kKinds[table_ - 1], counts_.lines, counts_.added, counts_.changed, counts_.up_to_date,
+             counts_.failed, seconds));
 }
 
 // Whatever way a pass ends, it leaves nothing open behind it.
@@ -54,6 +69,7 @@ Status AssetImportProcessor::OpenImportFile(const std::string& path) {
 Status AssetImportProcessor::ReadImportLine() {
   if (!file_ || !ReadTextLine(file_.get(), raw_line_)) return status::kEndOfImportFile;
   line_ = ExtractFields(raw_line_, layout_);
+  ++counts_.lines;
   return status::kOk;
 }
 
@@ -82,16 +98,22 @@ Status AssetImportProcessor::ApplyLine() {
     case eDepartment:
       previous_department_ = line_.dept_number;
       return UpdateConfigElement(258, line_.dept_number, line_.dept_descr);
-    case eTabMaster:
-      UpdateAsset();  // a failed asset is reported by its boxes; the pass goes on
+    case eTabMaster: {
+      // A write the store refuses ends the pass: the rows after it would
+      // meet the same store, and what was not committed is redone next run.
+      // Any other failed asset is reported by its boxes; the pass goes on.
+      Status status = UpdateAsset();
+      if (status == status::kSaveRow) return status;
+      if (status != status::kOk) ++counts_.failed;
       return status::kOk;
+    }
   }
   return status::kOk;
 }
 
 Status RunAssetImport(AssetImportProcessor& processor) {
   struct Pass {
-    ImportTable table;
+    AssetImportTable table;
     const char* failure;
   };
   static constexpr Pass kPasses[] = {

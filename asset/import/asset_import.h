@@ -6,13 +6,13 @@
 
 #include "asset/import/import_line.h"
 #include "asset/store/asset_records.h"
-#include "asset/store/file_ptr.h"
 #include "asset/store/sqlite_database.h"
-#include "asset/store/sqlite_error.h"
+#include "asset/store/sqlite_transaction.h"
+#include "core/file_handle.h"
 #include "core/status.h"
 
 // The asset plug-in's Fore: locations, departments and assets from the
-// import file into the data store, one pass per ImportTable selector.
+// import file into the data store, one pass per AssetImportTable selector.
 namespace palvo::asset {
 
 class AssetImportProcessor {
@@ -23,7 +23,7 @@ class AssetImportProcessor {
   AssetImportProcessor& operator=(const AssetImportProcessor&) = delete;
 
   // One full pass over the import file for the selector.
-  Status Process(ImportTable table);
+  Status Process(AssetImportTable table);
 
   // The steps of a pass.
   void LoadLayout();
@@ -37,6 +37,8 @@ class AssetImportProcessor {
   Status UpdateConfigElement(std::int32_t config_id, std::int32_t element_id,
                              const std::string& text);
   Status UpdateAsset();
+  // 0, -5 for a flag the database rejects (the row is kept), or -8 when the
+  // store cannot write it (the row fails with it).
   Status FlagForHandhelds(std::int32_t pcuid);
 
   const ImportLine& line() const { return line_; }
@@ -47,19 +49,29 @@ class AssetImportProcessor {
   Status RenameConfigElement(const std::string& text);
   Status AddAsset();
   Status ChangeAsset();
-  Status SaveRow(DaoRecordset& record, SqliteTransaction& transaction);
+  Status SaveRow(DaoRecordset& record, std::optional<SqliteTransaction>& transaction);
   Status ReadNewKey(std::int32_t& key);
-  Status CommitRow(SqliteTransaction& transaction);
-  Status Fail(const SqliteError& error, Status status);
+  Status CommitRow(SqliteTransaction& transaction, int& count);
   void EndPass() noexcept;
+  void NoteSummary(double seconds) const;
 
-  ImportTable table_ = eTabLocation;
-  ImportLayout layout_{};
+  // What a pass did, for its summary note.
+  struct Counts {
+    int lines = 0;
+    int added = 0;
+    int changed = 0;
+    int up_to_date = 0;
+    int failed = 0;
+  };
+
+  AssetImportTable table_ = eTabLocation;
+  AssetImportLayout layout_{};
   ImportLine line_;
   std::string raw_line_;
   std::int32_t previous_location_ = -1;
   std::int32_t previous_department_ = -1;
   std::string sql_;
+  Counts counts_;
   SqliteDatabase database_;
   // During a pass only.
   std::optional<config01dao> config_;

@@ -3,82 +3,52 @@
 // A row's write, its new key and its flag are one transaction, so that a
 // failure between them leaves nothing written that the hand-helds would
 // never be told about; a flag the database rejects is undone on its own and
-// the row is still kept.
-#include <cstdarg>
-#include <cstdio>
+// the row is still kept, but a flag the store cannot write (its disk, its
+// lock) fails the row like its write.
+#include <optional>
 
 #include "asset/import/asset_import.h"
-#include "asset/store/asset_store.h"
+#include "asset/store/asset_step.h"
+#include "asset/store/closed_at_end.h"
+#include "asset/store/sqlite_savepoint.h"
+#include "core/format.h"
+#include "core/row_statement.h"
 
 namespace palvo::asset {
 namespace {
 
-std::string FormatSql(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string FormatSql(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
-}
-
-// Leaves the record object closed however the operation ends.
-class ClosedAtEnd {
- public:
-  explicit ClosedAtEnd(DaoRecordset& record) : record_(record) {}
-  ~ClosedAtEnd() {
-    try {
-      if (record_.IsOpen()) record_.Close();
-    } catch (...) {
-    }
-  }
-  ClosedAtEnd(const ClosedAtEnd&) = delete;
-  ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
-
- private:
-  DaoRecordset& record_;
-};
+constexpr char kConfigQuery[] = "SELECT * from %s where ConfigID = %ld and ElementID = %ld";
+constexpr char kAssetQuery[] = "SELECT * from %s where ID = ? and ModuleCode = %d and Version = %d";
+constexpr char kFlagStatement[] = "update %s set ModiAttrib = 1 where PCUID = %ld";
 
 }  // namespace
 
-Status AssetImportProcessor::Fail(const SqliteError& error, Status status) {
-  ReportDaoFailure(sql_, error);
-  return status;
-}
-
 Status AssetImportProcessor::UpdateConfigElement(std::int32_t config_id, std::int32_t element_id,
                                                  const std::string& text) {
-  sql_ = FormatSql("SELECT * from %s where ConfigID = %ld and ElementID = %ld", "config",
-                   static_cast<long>(config_id), static_cast<long>(element_id));
+  sql_ =
+      Format(kConfigQuery, "config", static_cast<long>(config_id), static_cast<long>(element_id));
   ClosedAtEnd closed(*config_);
-  try {
-    config_->Open(sql_);
-  } catch (const SqliteError& error) {
-    return Fail(error, status::kOpenQuery);
+  if (Status status = AssetStep(sql_, status::kOpenQuery, [&] { config_->Open(sql_); });
+      status != status::kOk) {
+    return status;
   }
   Status status = status::kOk;
   if (config_->IsEOF()) {
     status = AddConfigElement(config_id, element_id, text);
   } else if (config_->ElementText != text) {
     status = RenameConfigElement(text);
+  } else {
+    ++counts_.up_to_date;
   }
   if (status != status::kOk) return status;
-  try {
-    config_->Close();
-  } catch (const SqliteError& error) {
-    return Fail(error, status::kCloseRecordset);
-  }
-  return status::kOk;
+  return AssetStep(sql_, status::kCloseRecordset, [&] { config_->Close(); });
 }
 
 Status AssetImportProcessor::AddConfigElement(std::int32_t config_id, std::int32_t element_id,
                                               const std::string& text) {
-  try {
-    config_->AddNew();
-  } catch (const SqliteError& error) {
-    return Fail(error, status::kAddNew);
+  if (Status status = AssetStep(sql_, status::kAddNew, [&] { config_->AddNew(); });
+      status != status::kOk) {
+    return status;
   }
   config_->ConfigID = config_id;
   config_->ElementID = element_id;
@@ -88,35 +58,34 @@ Status AssetImportProcessor::AddConfigElement(std::int32_t config_id, std::int32
   config_->DeletedRecord = 0;
   config_->Descr.clear();
   config_->SetFieldNull("[UniqueID]");
-  SqliteTransaction transaction(database_);
+  std::optional<SqliteTransaction> transaction;
   if (Status status = SaveRow(*config_, transaction); status != status::kOk) return status;
   std::int32_t key = 0;
   if (Status status = ReadNewKey(key); status != status::kOk) return status;
-  FlagForHandhelds(key);  // a failed flag is reported; the row still counts as done
-  return CommitRow(transaction);
+  // A rejected flag is reported; the row still counts as done.
+  if (FlagForHandhelds(key) == status::kSaveRow) return status::kSaveRow;
+  return CommitRow(*transaction, counts_.added);
 }
 
 Status AssetImportProcessor::RenameConfigElement(const std::string& text) {
-  try {
-    config_->Edit();
-  } catch (const SqliteError& error) {
-    return Fail(error, status::kEditRow);
+  if (Status status = AssetStep(sql_, status::kEditRow, [&] { config_->Edit(); });
+      status != status::kOk) {
+    return status;
   }
   config_->ElementText = text;
-  SqliteTransaction transaction(database_);
+  std::optional<SqliteTransaction> transaction;
   if (Status status = SaveRow(*config_, transaction); status != status::kOk) return status;
-  FlagForHandhelds(config_->UniqueID);
-  return CommitRow(transaction);
+  if (FlagForHandhelds(config_->UniqueID) == status::kSaveRow) return status::kSaveRow;
+  return CommitRow(*transaction, counts_.changed);
 }
 
 Status AssetImportProcessor::UpdateAsset() {
-  sql_ = FormatSql("SELECT * from %s where ID = ? and ModuleCode = %d and Version = %d",
-                   "master001", 1, 0);
+  sql_ = Format(kAssetQuery, "master001", 1, 0);
   ClosedAtEnd closed(*master_);
-  try {
-    master_->Open(sql_, {line_.asset_number});
-  } catch (const SqliteError& error) {
-    return Fail(error, status::kOpenQuery);
+  if (Status status =
+          AssetStep(sql_, status::kOpenQuery, [&] { master_->Open(sql_, {line_.asset_number}); });
+      status != status::kOk) {
+    return status;
   }
   Status status = status::kOk;
   if (master_->IsEOF()) {
@@ -125,22 +94,18 @@ Status AssetImportProcessor::UpdateAsset() {
              master_->LocationID != line_.location_number || master_->ModelNo != line_.model_no ||
              master_->SerialNo != line_.serial_no) {
     status = ChangeAsset();
+  } else {
+    ++counts_.up_to_date;
   }
   if (status != status::kOk) return status;
-  try {
-    master_->Close();
-  } catch (const SqliteError& error) {
-    return Fail(error, status::kCloseRecordset);
-  }
-  return status::kOk;
+  return AssetStep(sql_, status::kCloseRecordset, [&] { master_->Close(); });
 }
 
 // A new asset is not flagged for the hand-helds.
 Status AssetImportProcessor::AddAsset() {
-  try {
-    master_->AddNew();
-  } catch (const SqliteError& error) {
-    return Fail(error, status::kAddNew);
+  if (Status status = AssetStep(sql_, status::kAddNew, [&] { master_->AddNew(); });
+      status != status::kOk) {
+    return status;
   }
   master_->ModuleCode = 1;
   master_->Version = 0;
@@ -156,81 +121,79 @@ Status AssetImportProcessor::AddAsset() {
   master_->Notes.clear();
   master_->DeletedRecord = 0;
   master_->SetFieldNull("[UniqueID]");
-  SqliteTransaction transaction(database_);
+  std::optional<SqliteTransaction> transaction;
   if (Status status = SaveRow(*master_, transaction); status != status::kOk) return status;
-  return CommitRow(transaction);
+  return CommitRow(*transaction, counts_.added);
 }
 
 Status AssetImportProcessor::ChangeAsset() {
-  try {
-    master_->Edit();
-  } catch (const SqliteError& error) {
-    return Fail(error, status::kEditRow);
+  if (Status status = AssetStep(sql_, status::kEditRow, [&] { master_->Edit(); });
+      status != status::kOk) {
+    return status;
   }
   master_->Descr = line_.descr;
   master_->DeptID = line_.dept_number;
   master_->LocationID = line_.location_number;
   master_->ModelNo = line_.model_no;
   master_->SerialNo = line_.serial_no;
-  SqliteTransaction transaction(database_);
+  std::optional<SqliteTransaction> transaction;
   if (Status status = SaveRow(*master_, transaction); status != status::kOk) return status;
-  FlagForHandhelds(master_->UniqueID);
-  return CommitRow(transaction);
+  if (FlagForHandhelds(master_->UniqueID) == status::kSaveRow) return status::kSaveRow;
+  return CommitRow(*transaction, counts_.changed);
 }
 
-// Starts the row's transaction and writes the row; a failed write is undone
-// before it is reported.
-Status AssetImportProcessor::SaveRow(DaoRecordset& record, SqliteTransaction& transaction) {
-  try {
-    transaction.Begin();
-    record.Update();
-  } catch (const SqliteError& error) {
-    transaction.Rollback();
-    return Fail(error, status::kSaveRow);
-  }
-  return status::kOk;
+// Begins the row's transaction and writes the row; a failed write is undone
+// (the transaction's destructor) before it is reported.
+Status AssetImportProcessor::SaveRow(DaoRecordset& record,
+                                     std::optional<SqliteTransaction>& transaction) {
+  return AssetStep(sql_, status::kSaveRow, [&] {
+    try {
+      transaction.emplace(database_);
+      record.Update();
+    } catch (...) {
+      transaction.reset();
+      throw;
+    }
+  });
 }
 
 Status AssetImportProcessor::ReadNewKey(std::int32_t& key) {
-  sql_ = "select @@identity as ID";
+  sql_ = kIdentityQuery;
   ClosedAtEnd closed(*identity_);
-  try {
-    identity_->Open(sql_);
-  } catch (const SqliteError& error) {
-    return Fail(error, status::kOpenQuery);
+  if (Status status = AssetStep(sql_, status::kOpenQuery, [&] { identity_->Open(sql_); });
+      status != status::kOk) {
+    return status;
   }
   key = identity_->ID;
-  try {
-    identity_->Close();
-  } catch (const SqliteError& error) {
-    return Fail(error, status::kCloseRecordset);
-  }
-  return status::kOk;
+  return AssetStep(sql_, status::kCloseRecordset, [&] { identity_->Close(); });
 }
 
-Status AssetImportProcessor::CommitRow(SqliteTransaction& transaction) {
-  try {
-    transaction.Commit();
-  } catch (const SqliteError& error) {
-    transaction.Rollback();
-    return Fail(error, status::kSaveRow);
-  }
-  return status::kOk;
+// Commits the row's transaction; a commit the store refuses leaves nothing
+// of the row and fails like its write.
+Status AssetImportProcessor::CommitRow(SqliteTransaction& transaction, int& count) {
+  Status status = AssetStep(sql_, status::kSaveRow, [&] { transaction.Commit(); });
+  if (status == status::kOk) ++count;
+  return status;
 }
 
 Status AssetImportProcessor::FlagForHandhelds(std::int32_t pcuid) {
   const char* table = table_ == eTabMaster ? "hhmodmaster001" : "hhmodconfig";
-  sql_ =
-      FormatSql("update %s set ModiAttrib = 1 where PCUID = %ld", table, static_cast<long>(pcuid));
-  try {
-    database_.Savepoint("flag");
-    database_.Execute(sql_);
-    database_.Release("flag");
-  } catch (const SqliteError& error) {
-    database_.RollbackTo("flag");  // undoes what the statement did, keeps the row
-    return Fail(error, status::kUpdateStatement);
-  }
-  return status::kOk;
+  sql_ = Format(kFlagStatement, table, static_cast<long>(pcuid));
+  // A failed statement is undone by the savepoint's destructor; the row stays
+  // unless the store itself failed.
+  Status status = status::kOk;
+  RunStep<SqliteError>(
+      status::kUpdateStatement,
+      [&](const SqliteError& error) {
+        ReportDaoFailure(sql_, error);
+        status = error.IsStorageFault() ? status::kSaveRow : status::kUpdateStatement;
+      },
+      [&] {
+        SqliteSavepoint flag(database_, "flag");
+        database_.Execute(sql_);
+        flag.Release();
+      });
+  return status;
 }
 
 }  // namespace palvo::asset

@@ -35,8 +35,8 @@ std::int32_t Number(std::string_view line, const ColumnSpec& column) {
 
 }  // namespace
 
-ImportLayout LayoutFor(ImportTable table) {
-  ImportLayout layout{};
+AssetImportLayout LayoutFor(AssetImportTable table) {
+  AssetImportLayout layout{};
   auto set = [&](ImportField field, std::int16_t start, std::int16_t width, char align) {
     layout[field] = ColumnSpec{start, width, align, true};
   };
@@ -79,7 +79,7 @@ bool ReadTextLine(std::FILE* file, std::string& line) {
   return !line.empty() && !std::ferror(file);
 }
 
-ImportLine ExtractFields(std::string_view line, const ImportLayout& layout) {
+ImportLine ExtractFields(std::string_view line, const AssetImportLayout& layout) {
   ImportLine fields;
   fields.asset_number = Text(line, layout[kAssetNumber]);
   fields.dept_number = Number(line, layout[kDeptNumber]);

@@ -11,7 +11,7 @@
 namespace palvo::asset {
 
 // The selector of an import pass.
-enum ImportTable : std::uint8_t { eTabLocation = 1, eDepartment = 2, eTabMaster = 3 };
+enum AssetImportTable : std::uint8_t { eTabLocation = 1, eDepartment = 2, eTabMaster = 3 };
 
 // Where one field of the line stands: its start column, its width, 'L' for
 // a text or 'R' for a number, and whether the current pass reads it.
@@ -33,10 +33,10 @@ enum ImportField : std::size_t {
   kModelNo,
   kSerialNo,
 };
-using ImportLayout = std::array<ColumnSpec, 12>;
+using AssetImportLayout = std::array<ColumnSpec, 12>;
 
 // The descriptors that the pass reads; all others not present.
-ImportLayout LayoutFor(ImportTable table);
+AssetImportLayout LayoutFor(AssetImportTable table);
 
 // The fields of the current line. A field the layout does not read is empty
 // or 0.
@@ -60,6 +60,6 @@ bool ReadTextLine(std::FILE* file, std::string& line);
 
 // Takes the layout's fields from the line: text fields without trailing
 // white space, number fields converted like atoi.
-ImportLine ExtractFields(std::string_view line, const ImportLayout& layout);
+ImportLine ExtractFields(std::string_view line, const AssetImportLayout& layout);
 
 }  // namespace palvo::asset

@@ -1,16 +1,17 @@
 #include "asset/store/asset_store.h"
 
 #include "core/report.h"
+#include "core/step.h"
 
 namespace palvo::asset {
 
 Status OpenDataStore(const DataStoreConfig& config, SqliteDatabase& database) {
-  try {
-    database.Open(config.AccessPath);
-  } catch (const SqliteError&) {
-    return status::kOpenSession;
-  }
-  return status::kOk;
+  return RunStep<SqliteError>(
+      status::kOpenSession,
+      [&](const SqliteError& error) {
+        Note("the asset store " + config.AccessPath + " cannot be opened: " + error.Description());
+      },
+      [&] { database.Open(config.AccessPath); });
 }
 
 void ReportDaoFailure(const std::string& sql_text, const SqliteError& error) {

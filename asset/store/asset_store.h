@@ -12,7 +12,8 @@
 namespace palvo::asset {
 
 // Opens `database` on the settings' Access path (the setting "Path").
-// Returns 0, or -2 without a message when the file cannot be opened.
+// Returns 0, or -2 without a box when the file cannot be opened (a note
+// names the path and the reason).
 Status OpenDataStore(const DataStoreConfig& config, SqliteDatabase& database);
 
 // The two boxes of a failed database step: "Palvo conduit: Failure: " with

@@ -1,31 +1,22 @@
 #include "asset/store/dao_recordset.h"
 
-#include <strings.h>
-
-#include <algorithm>
-#include <cstdio>
-
-#include "asset/store/date_text.h"
 #include "asset/store/sqlite_error.h"
+#include "core/date_time.h"
+#include "core/text.h"
 
 namespace palvo::asset {
 namespace {
 
-// "[UniqueID]" names the result column "UniqueID".
-std::string BareName(const std::string& name) {
-  if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
-    return name.substr(1, name.size() - 2);
-  }
-  return name;
-}
-
-std::string Quoted(const std::string& name) { return "[" + BareName(name) + "]"; }
+const IdentifierQuotes kQuotes{"[", "]"};
 
 // Reads the current row into the fields; NULL reads as 0, empty or no date.
+// A stored date that is no date and time reads as no date, and its column
+// is listed in `unread_dates`.
 class RowLoader : public FieldExchange {
  public:
-  RowLoader(sqlite3_stmt* statement, const std::vector<int>& columns)
-      : statement_(statement), columns_(columns) {}
+  RowLoader(sqlite3_stmt* statement, const std::vector<int>& columns,
+            std::vector<std::string>& unread_dates)
+      : statement_(statement), columns_(columns), unread_dates_(unread_dates) {}
 
   void Long(const char*, std::int32_t& value) override {
     value = static_cast<std::int32_t>(sqlite3_column_int64(statement_, Next()));
@@ -33,78 +24,65 @@ class RowLoader : public FieldExchange {
   void Short(const char*, std::int16_t& value) override {
     value = static_cast<std::int16_t>(sqlite3_column_int64(statement_, Next()));
   }
+  // Read by its length, so that a text holding a NUL byte reads back whole.
   void Text(const char*, std::string& value) override {
-    const unsigned char* text = sqlite3_column_text(statement_, Next());
-    value = text ? reinterpret_cast<const char*>(text) : "";
+    value = ColumnText(Next()).value_or(std::string());
   }
   void Date(const char* name, OptionalDateTime& value) override {
-    const unsigned char* text = sqlite3_column_text(statement_, Next());
-    if (text == nullptr) {
-      value.reset();
-      return;
-    }
-    value = ParseDateText(reinterpret_cast<const char*>(text));
-    if (!value) {
-      throw LayerError(SQLITE_MISMATCH, std::string("not a date and time in column ") + name +
-                                            ": " + reinterpret_cast<const char*>(text));
-    }
+    std::optional<std::string> text = ColumnText(Next());
+    value = text ? ParseDateTime(*text) : std::nullopt;
+    if (text && !value) unread_dates_.emplace_back(BareColumnName(name));
   }
 
  private:
   int Next() { return columns_[index_++]; }
+  std::optional<std::string> ColumnText(int column) {
+    const unsigned char* text = sqlite3_column_text(statement_, column);
+    if (text == nullptr) return std::nullopt;
+    int bytes = sqlite3_column_bytes(statement_, column);
+    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
+  }
   sqlite3_stmt* statement_;
   const std::vector<int>& columns_;
+  std::vector<std::string>& unread_dates_;
   std::size_t index_ = 0;
 };
 
-// Binds the selected fields, in exchange order, to the statement's first
-// parameters; a selected column named null binds NULL.
-class ValueBinder : public FieldExchange {
+// Binds a write statement's values in order: the current fields, NULL, or
+// the key at edit. A date without value binds NULL.
+class ValueBinder {
  public:
-  ValueBinder(sqlite3* db, sqlite3_stmt* statement, std::vector<bool> selected,
-              std::vector<bool> null)
-      : db_(db), statement_(statement), selected_(std::move(selected)), null_(std::move(null)) {}
+  ValueBinder(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
 
-  void Long(const char*, std::int32_t& value) override {
-    if (int param = Next(); param > 0) Check(sqlite3_bind_int64(statement_, param, value));
-  }
-  void Short(const char*, std::int16_t& value) override {
-    if (int param = Next(); param > 0) Check(sqlite3_bind_int64(statement_, param, value));
-  }
-  void Text(const char*, std::string& value) override {
-    if (int param = Next(); param > 0) {
-      Check(sqlite3_bind_text(statement_, param, value.data(), static_cast<int>(value.size()),
-                              SQLITE_TRANSIENT));
+  void Bind(int param, ColumnKind kind, const FieldValue& value) {
+    switch (kind) {
+      case ColumnKind::kLong:
+      case ColumnKind::kShort:
+        Check(sqlite3_bind_int64(statement_, param, std::get<std::int64_t>(value)));
+        break;
+      case ColumnKind::kText: {
+        const std::string& text = std::get<std::string>(value);
+        Check(sqlite3_bind_text(statement_, param, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
+        break;
+      }
+      case ColumnKind::kDateTime: {
+        const OptionalDateTime& date = std::get<OptionalDateTime>(value);
+        if (!date) return;  // unbound parameters are NULL
+        std::string text = FormatDateTime(*date);
+        Check(sqlite3_bind_text(statement_, param, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
+        break;
+      }
     }
   }
-  void Date(const char*, OptionalDateTime& value) override {
-    if (int param = Next(); param > 0) {
-      if (!value) return;  // unbound parameters are NULL
-      std::string text = FormatDateText(*value);
-      Check(sqlite3_bind_text(statement_, param, text.data(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT));
-    }
-  }
-  int bound() const { return param_; }
 
  private:
-  // The parameter number of the current column, 0 when it is not written,
-  // or -1 when it is written as NULL.
-  int Next() {
-    std::size_t index = index_++;
-    if (!selected_[index]) return 0;
-    ++param_;
-    return null_[index] ? -1 : param_;
-  }
   void Check(int rc) {
     if (rc != SQLITE_OK) throw ConnectionError(db_);
   }
   sqlite3* db_;
   sqlite3_stmt* statement_;
-  std::vector<bool> selected_;
-  std::vector<bool> null_;
-  std::size_t index_ = 0;
-  int param_ = 0;
 };
 
 }  // namespace
@@ -116,7 +94,7 @@ DaoRecordset::~DaoRecordset() {
 void DaoRecordset::Open(const std::string& sql, const std::vector<std::string>& params) {
   Close();
   sqlite3* db = database_.Handle();
-  sqlite3_stmt* statement = queries_.Get(db, SqliteDatabase::NativeSql(sql));
+  sqlite3_stmt* statement = queries_.Get(db, SqliteNativeSql(sql));
   for (std::size_t i = 0; i < params.size(); ++i) {
     const std::string& param = params[i];
     if (sqlite3_bind_text(statement, static_cast<int>(i + 1), param.data(),
@@ -127,14 +105,14 @@ void DaoRecordset::Open(const std::string& sql, const std::vector<std::string>& 
   std::vector<int> columns;
   int count = sqlite3_column_count(statement);
   for (const ColumnInfo& column : ListColumns(*this)) {
-    std::string name = BareName(column.name);
+    std::string_view name = BareColumnName(column.name);
     int found = -1;
     for (int i = 0; i < count && found < 0; ++i) {
       const char* result_name = sqlite3_column_name(statement, i);
-      if (result_name != nullptr && strcasecmp(result_name, name.c_str()) == 0) found = i;
+      if (result_name != nullptr && EqualsIgnoringCase(result_name, name)) found = i;
     }
     if (found < 0) {
-      throw LayerError(SQLITE_ERROR, "the query has no column named " + name);
+      throw LayerError(SQLITE_ERROR, "the query has no column named " + std::string(name));
     }
     columns.push_back(found);
   }
@@ -148,7 +126,8 @@ void DaoRecordset::Fetch() {
   int rc = sqlite3_step(statement_);
   if (rc == SQLITE_ROW) {
     eof_ = false;
-    RowLoader loader(statement_, result_columns_);
+    unread_dates_.clear();
+    RowLoader loader(statement_, result_columns_, unread_dates_);
     try {
       DoFieldExchange(loader);
     } catch (...) {
@@ -181,85 +160,59 @@ void DaoRecordset::Close() {
 void DaoRecordset::AddNew() {
   if (statement_ == nullptr) throw LayerError(SQLITE_MISUSE, "the record object is not open");
   ClearValues(*this);
-  null_columns_.clear();
+  null_columns_.Clear();
   mode_ = Mode::kAddNew;
 }
 
 void DaoRecordset::Edit() {
   if (statement_ == nullptr || eof_) throw LayerError(SQLITE_MISUSE, "no current row");
   before_edit_ = CaptureValues(*this);
-  std::vector<ColumnInfo> columns = ListColumns(*this);
-  auto key = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& c) {
-    return strcasecmp(BareName(c.name).c_str(), BareName(KeyColumn()).c_str()) == 0;
-  });
-  if (key == columns.end() ||
-      !std::holds_alternative<std::int64_t>(before_edit_[key - columns.begin()])) {
+  std::optional<std::size_t> key = FindColumn(ListColumns(*this), KeyColumn());
+  if (!key || !std::holds_alternative<std::int64_t>(before_edit_[*key])) {
     throw LayerError(SQLITE_MISUSE, std::string("no key column ") + KeyColumn());
   }
-  edit_key_ = std::get<std::int64_t>(before_edit_[key - columns.begin()]);
-  null_columns_.clear();
+  edit_key_ = *key;
+  null_columns_.Clear();
   mode_ = Mode::kEdit;
 }
 
-void DaoRecordset::SetFieldNull(const char* column) { null_columns_.push_back(BareName(column)); }
-
-bool DaoRecordset::IsNullColumn(const std::string& column) const {
-  std::string name = BareName(column);
-  return std::any_of(null_columns_.begin(), null_columns_.end(), [&](const std::string& n) {
-    return strcasecmp(n.c_str(), name.c_str()) == 0;
-  });
-}
+void DaoRecordset::SetFieldNull(const char* column) { null_columns_.Add(column); }
 
 void DaoRecordset::Update() {
   const char* table = TableName();
   if (table == nullptr) throw LayerError(SQLITE_READONLY, "the query cannot be updated");
+  std::vector<ColumnInfo> columns = ListColumns(*this);
+  RowStatement statement;
   if (mode_ == Mode::kAddNew) {
-    Insert(table);
+    statement = InsertStatement(table, columns, null_columns_, kQuotes);
   } else if (mode_ == Mode::kEdit) {
-    WriteChanges(table);
+    statement = UpdateStatement(table, columns, ChangedColumns(*this, before_edit_), null_columns_,
+                                edit_key_, kQuotes);
   } else {
     throw LayerError(SQLITE_MISUSE, "Update without AddNew or Edit");
   }
+  if (!statement.sql.empty()) Run(statement, columns);  // else nothing changed
   mode_ = Mode::kNone;
 }
 
-void DaoRecordset::Insert(const char* table) {
-  std::vector<ColumnInfo> columns = ListColumns(*this);
-  std::vector<bool> selected(columns.size());
-  std::string names;
-  std::string marks;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (IsNullColumn(columns[i].name)) continue;
-    selected[i] = true;
-    names += (names.empty() ? "" : ", ") + Quoted(columns[i].name);
-    marks += marks.empty() ? "?" : ", ?";
-  }
-  std::string sql = "INSERT INTO " + Quoted(table) + " (" + names + ") VALUES (" + marks + ")";
-  sqlite3_stmt* statement = database_.Prepare(sql);
-  ValueBinder binder(database_.Handle(), statement, selected, std::vector<bool>(columns.size()));
-  DoFieldExchange(binder);
-  database_.Run(statement);
-}
-
-void DaoRecordset::WriteChanges(const char* table) {
-  std::vector<ColumnInfo> columns = ListColumns(*this);
-  std::vector<bool> selected(columns.size());
-  std::vector<bool> null(columns.size());
-  for (std::size_t i : ChangedColumns(*this, before_edit_)) selected[i] = true;
-  std::string assignments;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (IsNullColumn(columns[i].name)) selected[i] = null[i] = true;
-    if (!selected[i]) continue;
-    assignments += (assignments.empty() ? "" : ", ") + Quoted(columns[i].name) + " = ?";
-  }
-  if (assignments.empty()) return;  // nothing changed
-  std::string sql =
-      "UPDATE " + Quoted(table) + " SET " + assignments + " WHERE " + Quoted(KeyColumn()) + " = ?";
-  sqlite3_stmt* statement = database_.Prepare(sql);
-  ValueBinder binder(database_.Handle(), statement, selected, null);
-  DoFieldExchange(binder);
-  if (sqlite3_bind_int64(statement, binder.bound() + 1, edit_key_) != SQLITE_OK) {
-    throw ConnectionError(database_.Handle());
+void DaoRecordset::Run(const RowStatement& row, const std::vector<ColumnInfo>& columns) {
+  sqlite3_stmt* statement = database_.Prepare(row.sql);
+  std::vector<FieldValue> values = CaptureValues(*this);
+  ValueBinder binder(database_.Handle(), statement);
+  int param = 0;
+  for (const BoundValue& bound : row.values) {
+    ++param;
+    ColumnKind kind = columns[bound.column].kind;
+    switch (bound.source) {
+      case BoundValue::Source::kCurrent:
+        binder.Bind(param, kind, values[bound.column]);
+        break;
+      case BoundValue::Source::kNull:
+        break;  // unbound parameters are NULL
+      case BoundValue::Source::kKeyAtEdit:
+        binder.Bind(param, kind, before_edit_[bound.column]);
+        break;
+    }
   }
   database_.Run(statement);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "asset/store/sqlite_database.h"
 #include "asset/store/statement_cache.h"
 #include "core/fields.h"
+#include "core/row_statement.h"
 
 // Base of the asset record classes: a dynaset over one SELECT on the asset
 // data store. Result columns bind to the record's fields by name (brackets
@@ -28,6 +30,9 @@ class DaoRecordset : public Record {
   bool IsEOF() const { return eof_; }
   void MoveNext();
   void Close();
+  // The date columns of the current row whose stored value is not a date
+  // and time: they read as no date.
+  const std::vector<std::string>& UnreadDates() const { return unread_dates_; }
 
   // A new row: every field cleared (numbers 0, texts empty, no dates).
   void AddNew();
@@ -49,19 +54,19 @@ class DaoRecordset : public Record {
   enum class Mode { kNone, kAddNew, kEdit };
 
   void Fetch();
-  void Insert(const char* table);
-  void WriteChanges(const char* table);
-  bool IsNullColumn(const std::string& column) const;
+  // Binds the statement's values and runs it.
+  void Run(const RowStatement& row, const std::vector<ColumnInfo>& columns);
 
   SqliteDatabase& database_;
   StatementCache queries_{16};
   sqlite3_stmt* statement_ = nullptr;
   bool eof_ = true;
   std::vector<int> result_columns_;  // per exchange column: its result index
+  std::vector<std::string> unread_dates_;
   Mode mode_ = Mode::kNone;
   std::vector<FieldValue> before_edit_;
-  std::int64_t edit_key_ = 0;
-  std::vector<std::string> null_columns_;
+  std::size_t edit_key_ = 0;  // the key column
+  NullColumns null_columns_;
 };
 
 }  // namespace palvo::asset

@@ -1,8 +1,7 @@
 #include "asset/store/sqlite_database.h"
 
-#include <strings.h>
-
 #include "asset/store/sqlite_error.h"
+#include "core/row_statement.h"
 
 namespace palvo::asset {
 
@@ -42,15 +41,8 @@ sqlite3* SqliteDatabase::Handle() const {
   return connection_.get();
 }
 
-std::string SqliteDatabase::NativeSql(const std::string& sql) {
-  if (strcasecmp(sql.c_str(), "select @@identity as ID") == 0) {
-    return "select last_insert_rowid() as ID";
-  }
-  return sql;
-}
-
 sqlite3_stmt* SqliteDatabase::Prepare(const std::string& sql) {
-  return statements_.Get(Handle(), NativeSql(sql));
+  return statements_.Get(Handle(), SqliteNativeSql(sql));
 }
 
 void SqliteDatabase::Run(sqlite3_stmt* statement) {
@@ -91,21 +83,6 @@ void SqliteDatabase::RollbackTo(const char* name) noexcept {
   if (!connection_) return;
   std::string sql = std::string("ROLLBACK TO ") + name + "; RELEASE " + name;
   sqlite3_exec(connection_.get(), sql.c_str(), nullptr, nullptr, nullptr);
-}
-
-void SqliteTransaction::Begin() {
-  database_.BeginTrans();
-  active_ = true;
-}
-
-void SqliteTransaction::Commit() {
-  database_.CommitTrans();
-  active_ = false;
-}
-
-void SqliteTransaction::Rollback() noexcept {
-  if (active_) database_.Rollback();
-  active_ = false;
 }
 
 }  // namespace palvo::asset

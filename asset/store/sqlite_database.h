@@ -36,12 +36,9 @@ class SqliteDatabase {
   void Release(const char* name);
   void RollbackTo(const char* name) noexcept;  // and releases it
 
-  // The statement the engine runs for `sql`: "select @@identity as ID"
-  // becomes the connection's last inserted row id.
-  static std::string NativeSql(const std::string& sql);
-
   // For the record layer: the open connection (throws when closed), and a
-  // cached statement of this connection, reset and unbound.
+  // cached statement of this connection, reset and unbound ("select
+  // @@identity as ID" runs as the connection's last inserted row id).
   sqlite3* Handle() const;
   sqlite3_stmt* Prepare(const std::string& sql);
   // Steps an action statement to its end and resets it.
@@ -52,24 +49,6 @@ class SqliteDatabase {
 
   ConnectionPtr connection_;  // declared first, closed last
   StatementCache statements_{64};
-};
-
-// Rolls back on destruction unless committed: one row's write, its new key
-// and its hand-held flag stand or fall together.
-class SqliteTransaction {
- public:
-  explicit SqliteTransaction(SqliteDatabase& database) : database_(database) {}
-  ~SqliteTransaction() { Rollback(); }
-  SqliteTransaction(const SqliteTransaction&) = delete;
-  SqliteTransaction& operator=(const SqliteTransaction&) = delete;
-
-  void Begin();
-  void Commit();
-  void Rollback() noexcept;
-
- private:
-  SqliteDatabase& database_;
-  bool active_ = false;
 };
 
 }  // namespace palvo::asset

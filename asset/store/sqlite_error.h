@@ -22,6 +22,9 @@ class SqliteError : public std::exception {
   const std::string& Description() const noexcept { return description_; }
   int ResultCode() const noexcept { return result_code_; }
   int ExtendedCode() const noexcept { return extended_code_; }
+  // The store itself failed (its disk, its file, its lock), not the
+  // statement or its data.
+  bool IsStorageFault() const noexcept;
   const char* what() const noexcept override { return description_.c_str(); }
 
  private:

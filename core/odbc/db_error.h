@@ -6,19 +6,26 @@
 
 namespace palvo {
 
-// A failed database step: the ODBC return code and the driver's text,
-// gathered from every diagnostic record. Caught around every database step
-// and turned into that step's status.
+// A failed database step: the ODBC return code, the driver's text gathered
+// from every diagnostic record, and the SQLSTATE of the first record (empty
+// when the layer itself raised the error). The state's class tells a lost
+// connection ("08...") from data the store refuses ("22...", "23...").
+// Caught around every database step and turned into that step's status.
 class DbError : public std::exception {
  public:
-  DbError(std::int16_t ret_code, std::string text) : ret_code_(ret_code), text_(std::move(text)) {}
+  DbError(std::int16_t ret_code, std::string text, std::string state = {})
+      : ret_code_(ret_code), text_(std::move(text)), state_(std::move(state)) {}
   std::int16_t RetCode() const noexcept { return ret_code_; }
   const std::string& Text() const noexcept { return text_; }
+  const std::string& State() const noexcept { return state_; }
+  // The connection to the server is lost or could not be made.
+  bool IsConnectionLost() const noexcept { return state_.starts_with("08"); }
   const char* what() const noexcept override { return text_.c_str(); }
 
  private:
   std::int16_t ret_code_;
   std::string text_;
+  std::string state_;
 };
 
 }  // namespace palvo

@@ -1,9 +1,11 @@
 #include "core/odbc/odbc_database.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <utility>
+
+#include "core/row_statement.h"
+#include "core/text.h"
 
 namespace palvo {
 namespace {
@@ -13,18 +15,6 @@ struct Attribute {
   std::string value;  // braces removed, "}}" read as "}"
   std::string raw;    // the value as written in the connect string
 };
-
-std::string Trim(std::string_view text) {
-  std::size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string_view::npos) return {};
-  std::size_t end = text.find_last_not_of(" \t");
-  return std::string(text.substr(begin, end - begin + 1));
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Splits "key=value;key={va;lue}" into its attributes by the ODBC rules.
 std::vector<Attribute> ParseConnectString(std::string_view text) {
@@ -40,7 +30,7 @@ std::vector<Attribute> ParseConnectString(std::string_view text) {
       continue;
     }
     Attribute attribute;
-    attribute.key = Lower(Trim(text.substr(i, equals - i)));
+    attribute.key = ToLower(Trim(text.substr(i, equals - i)));
     std::size_t start = equals + 1;
     i = start;
     if (i < text.size() && text[i] == '{') {
@@ -106,7 +96,9 @@ std::string WithoutSecrets(std::string text, const std::string& connect_string,
   return text;
 }
 
-std::string DiagnosticText(SQLSMALLINT handle_type, SQLHANDLE handle) {
+// The texts of every diagnostic record; `first_state` gets the SQLSTATE of
+// the first.
+std::string DiagnosticText(SQLSMALLINT handle_type, SQLHANDLE handle, std::string& first_state) {
   std::string text;
   if (handle == SQL_NULL_HANDLE) return text;
   for (SQLSMALLINT record = 1;; ++record) {
@@ -123,6 +115,7 @@ std::string DiagnosticText(SQLSMALLINT handle_type, SQLHANDLE handle) {
                          static_cast<SQLSMALLINT>(message.size()), &length);
       if (!SQL_SUCCEEDED(rc)) break;
     }
+    if (record == 1) first_state.assign(reinterpret_cast<const char*>(state), 5);
     if (!text.empty()) text.push_back(' ');
     text.append(reinterpret_cast<const char*>(message.data()),
                 std::min<std::size_t>(static_cast<std::size_t>(length), message.size() - 1));
@@ -131,37 +124,20 @@ std::string DiagnosticText(SQLSMALLINT handle_type, SQLHANDLE handle) {
 }
 
 DbError ErrorOf(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle) {
-  std::string text = DiagnosticText(handle_type, handle);
+  std::string state;
+  std::string text = DiagnosticText(handle_type, handle, state);
   if (text.empty()) text = rc == SQL_INVALID_HANDLE ? "Invalid ODBC handle" : "ODBC call failed";
-  return DbError(static_cast<std::int16_t>(rc), std::move(text));
+  return DbError(static_cast<std::int16_t>(rc), std::move(text), std::move(state));
 }
 
 DbError NotOpen() { return DbError(SQL_ERROR, "The database session is not open"); }
 
 bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-  return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
+  return text.size() >= prefix.size() &&
+         EqualsIgnoringCase(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
-
-OdbcHandle::~OdbcHandle() { reset(); }
-
-OdbcHandle::OdbcHandle(OdbcHandle&& other) noexcept
-    : type_(other.type_), handle_(std::exchange(other.handle_, SQLHANDLE{})) {}
-
-OdbcHandle& OdbcHandle::operator=(OdbcHandle&& other) noexcept {
-  if (this != &other) {
-    reset();
-    type_ = other.type_;
-    handle_ = std::exchange(other.handle_, SQLHANDLE{});
-  }
-  return *this;
-}
-
-void OdbcHandle::reset() {
-  if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(type_, handle_);
-  handle_ = SQL_NULL_HANDLE;
-}
 
 void CheckOdbc(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle) {
   if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return;
@@ -215,7 +191,7 @@ bool OdbcDatabase::Open(const std::string& connect_string) {
   if (rc == SQL_NO_DATA) return false;  // the driver's login was cancelled
   if (!SQL_SUCCEEDED(rc)) {
     DbError error = ErrorOf(rc, SQL_HANDLE_DBC, connection_.get());
-    throw DbError(error.RetCode(), WithoutSecrets(error.Text(), text, attributes));
+    throw DbError(error.RetCode(), WithoutSecrets(error.Text(), text, attributes), error.State());
   }
   open_ = true;
 
@@ -322,10 +298,7 @@ void OdbcDatabase::Rollback() {
 }
 
 std::string OdbcDatabase::NativeSql(const std::string& sql) const {
-  if (dbms_name_ == "SQLite" && Lower(Trim(sql)) == "select @@identity as id") {
-    return "select last_insert_rowid() as ID";
-  }
-  return sql;
+  return dbms_name_ == "SQLite" ? SqliteNativeSql(sql) : sql;
 }
 
 }  // namespace palvo

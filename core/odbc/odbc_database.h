@@ -7,29 +7,11 @@
 #include <vector>
 
 #include "core/odbc/db_error.h"
+#include "core/odbc/odbc_handle.h"
+#include "core/odbc/statement_holder.h"
 
 // A database session over the unixODBC driver manager.
 namespace palvo {
-
-// Move-only owner of one ODBC handle; frees it without throwing.
-class OdbcHandle {
- public:
-  OdbcHandle() = default;
-  OdbcHandle(SQLSMALLINT type, SQLHANDLE handle) : type_(type), handle_(handle) {}
-  ~OdbcHandle();
-  OdbcHandle(OdbcHandle&& other) noexcept;
-  OdbcHandle& operator=(OdbcHandle&& other) noexcept;
-  OdbcHandle(const OdbcHandle&) = delete;
-  OdbcHandle& operator=(const OdbcHandle&) = delete;
-  SQLHANDLE get() const { return handle_; }
-  SQLSMALLINT type() const { return type_; }
-  explicit operator bool() const { return handle_ != SQL_NULL_HANDLE; }
-  void reset();
-
- private:
-  SQLSMALLINT type_ = 0;
-  SQLHANDLE handle_ = SQL_NULL_HANDLE;
-};
 
 // Throws DbError with the return code and every diagnostic record's text
 // when `rc` is not a success (SQL_NO_DATA counts as success).
@@ -37,19 +19,6 @@ void CheckOdbc(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle);
 
 // Sets SQL_ATTR_QUERY_TIMEOUT on a statement (0: no limit); throws DbError.
 void SetStatementTimeout(SQLHSTMT statement, int seconds);
-
-// Keeps statement handles of a session beyond one call (a recordset's
-// prepared statements). The session tells it to free them before it
-// disconnects, since some drivers (SQLite) refuse to disconnect while
-// statements exist, and tells it when the session object goes.
-class StatementHolder {
- public:
-  virtual void FreeStatements() noexcept = 0;
-  virtual void SessionGone() noexcept = 0;
-
- protected:
-  ~StatementHolder() = default;
-};
 
 class OdbcDatabase {
  public:

@@ -1,10 +1,11 @@
 #include "core/odbc/odbc_recordset.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
-#include <set>
 #include <utility>
+
+#include "core/date_time.h"
+#include "core/row_statement.h"
 
 namespace palvo {
 namespace {
@@ -25,7 +26,8 @@ std::string FirstCharacters(const char* text, std::size_t bytes, std::size_t cou
 // as 0, as empty text and as no date.
 class RowReader : public FieldExchange {
  public:
-  explicit RowReader(SQLHSTMT statement) : statement_(statement) {}
+  RowReader(SQLHSTMT statement, bool dates_as_text)
+      : statement_(statement), dates_as_text_(dates_as_text) {}
 
   void Long(const char*, std::int32_t& value) override {
     SQLINTEGER number = 0;
@@ -48,7 +50,13 @@ class RowReader : public FieldExchange {
                             : static_cast<std::size_t>(length);
     value = FirstCharacters(buffer, bytes, kMaxTextCharacters);
   }
-  void Date(const char*, OptionalDateTime& value) override {
+  void Date(const char* name, OptionalDateTime& value) override {
+    if (dates_as_text_) {
+      std::string text;
+      Text(name, text);
+      value = ParseDateTime(text);  // NULL and text that is no date: no date
+      return;
+    }
     SQL_TIMESTAMP_STRUCT stamp{};
     if (!Get(SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp)) {
       value.reset();
@@ -69,6 +77,7 @@ class RowReader : public FieldExchange {
   }
 
   SQLHSTMT statement_;
+  bool dates_as_text_;
   SQLUSMALLINT column_ = 0;
 };
 
@@ -88,20 +97,13 @@ Param TextParam(std::string text) {
   return param;
 }
 
-std::string DateText(const DateTime& date) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", date.year, date.month, date.day,
-                date.hour, date.minute, date.second);
-  return text;
-}
-
 Param ValueParam(ColumnKind kind, const FieldValue& value, bool is_null) {
   Param param;
   if (kind == ColumnKind::kText) {
     param = TextParam(std::get<std::string>(value));
   } else if (kind == ColumnKind::kDateTime) {
     const OptionalDateTime& date = std::get<OptionalDateTime>(value);
-    param = date ? TextParam(DateText(*date)) : Param{};
+    param = date ? TextParam(FormatDateTime(*date)) : Param{};
     if (!date) is_null = true;
   } else {
     std::int64_t number = std::get<std::int64_t>(value);
@@ -198,9 +200,9 @@ struct OdbcRecordset::Impl : StatementHolder {
     return statement;
   }
 
-  std::string Quoted(const std::string& name) const {
+  IdentifierQuotes Quotes() const {
     const std::string& quote = Database().IdentifierQuote();
-    return quote + name + quote;
+    return {quote, quote};
   }
 
   OdbcDatabase* database;  // null once the session object is gone
@@ -210,8 +212,8 @@ struct OdbcRecordset::Impl : StatementHolder {
   bool eof = true;
   Mode mode = Mode::kNone;
   std::vector<FieldValue> before;  // the row at Edit
-  std::optional<FieldValue> key;   // its key value
-  std::set<std::string> null_columns;
+  std::optional<std::size_t> key;  // the key column, found at Edit
+  NullColumns null_columns;
 };
 
 OdbcRecordset::OdbcRecordset(OdbcDatabase& database) : impl_(std::make_unique<Impl>(database)) {}
@@ -242,7 +244,9 @@ void OdbcRecordset::MoveNext() {
     return;
   }
   CheckOdbc(rc, SQL_HANDLE_STMT, statement);
-  RowReader reader(statement);
+  // The SQLite driver misreads some of the engine's own date forms ("HH:MM"
+  // without seconds); its dates are read as text by the store's own rule.
+  RowReader reader(statement, impl_->Database().DbmsName() == "SQLite");
   DoFieldExchange(reader);
 }
 
@@ -258,83 +262,61 @@ void OdbcRecordset::Edit() {
   if (IsEOF()) throw Misuse("No current row to edit");
   impl_->before = CaptureValues(*this);
   impl_->key.reset();
-  if (const char* key = KeyColumn()) {
-    std::vector<ColumnInfo> columns = ListColumns(*this);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (columns[i].name == key) impl_->key = impl_->before[i];
-    }
-  }
-  impl_->null_columns.clear();
+  if (const char* key = KeyColumn()) impl_->key = FindColumn(ListColumns(*this), key);
+  impl_->null_columns.Clear();
   impl_->mode = Impl::Mode::kEdit;
 }
 
 void OdbcRecordset::CancelUpdate() {
   impl_->mode = Impl::Mode::kNone;
-  impl_->null_columns.clear();
+  impl_->null_columns.Clear();
 }
 
 void OdbcRecordset::AddNew() {
   ClearValues(*this);
-  impl_->null_columns.clear();
+  impl_->null_columns.Clear();
   impl_->mode = Impl::Mode::kAdd;
 }
 
-void OdbcRecordset::SetFieldNull(const char* column) { impl_->null_columns.insert(column); }
+void OdbcRecordset::SetFieldNull(const char* column) { impl_->null_columns.Add(column); }
 
 void OdbcRecordset::Update() {
   std::vector<ColumnInfo> columns = ListColumns(*this);
-  std::vector<FieldValue> values = CaptureValues(*this);
-  auto is_null = [this](const ColumnInfo& column) {
-    return impl_->null_columns.count(column.name) != 0;
-  };
-  std::string sql;
-  std::vector<Param> params;
-
+  RowStatement statement;
   if (impl_->mode == Impl::Mode::kAdd) {
-    // Every column but those set null, which the database fills (the key).
-    std::string names;
-    std::string marks;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (is_null(columns[i])) continue;
-      if (!names.empty()) {
-        names += ", ";
-        marks += ", ";
-      }
-      names += impl_->Quoted(columns[i].name);
-      marks += "?";
-      params.push_back(ValueParam(columns[i].kind, values[i], false));
-    }
-    sql = "INSERT INTO " + impl_->Quoted(TableName()) + " (" + names + ") VALUES (" + marks + ")";
+    statement = InsertStatement(TableName(), columns, impl_->null_columns, impl_->Quotes());
   } else if (impl_->mode == Impl::Mode::kEdit) {
     const char* key = KeyColumn();
     if (key == nullptr)
       throw Misuse(std::string("Table ") + TableName() + " has no key to update by");
     if (!impl_->key) throw Misuse(std::string("Key column ") + key + " is not among the columns");
-    std::string assignments;
-    std::vector<std::size_t> changed = ChangedColumns(*this, impl_->before);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      bool null = is_null(columns[i]);
-      if (!null && std::find(changed.begin(), changed.end(), i) == changed.end()) continue;
-      if (!assignments.empty()) assignments += ", ";
-      assignments += impl_->Quoted(columns[i].name) + " = ?";
-      params.push_back(ValueParam(columns[i].kind, values[i], null));
-    }
-    if (params.empty()) {
-      CancelUpdate();  // nothing changed: nothing to write
-      return;
-    }
-    ColumnKind key_kind = ColumnKind::kLong;
-    for (const ColumnInfo& column : columns) {
-      if (column.name == key) key_kind = column.kind;
-    }
-    params.push_back(ValueParam(key_kind, *impl_->key, false));
-    sql = "UPDATE " + impl_->Quoted(TableName()) + " SET " + assignments + " WHERE " +
-          impl_->Quoted(key) + " = ?";
+    statement = UpdateStatement(TableName(), columns, ChangedColumns(*this, impl_->before),
+                                impl_->null_columns, *impl_->key, impl_->Quotes());
   } else {
     throw Misuse("Update without AddNew or Edit");
   }
+  if (statement.sql.empty()) {
+    CancelUpdate();  // nothing changed: nothing to write
+    return;
+  }
 
-  impl_->Execute(sql, std::move(params));
+  std::vector<FieldValue> values = CaptureValues(*this);
+  std::vector<Param> params;
+  for (const BoundValue& bound : statement.values) {
+    ColumnKind kind = columns[bound.column].kind;
+    switch (bound.source) {
+      case BoundValue::Source::kCurrent:
+        params.push_back(ValueParam(kind, values[bound.column], false));
+        break;
+      case BoundValue::Source::kNull:
+        params.push_back(ValueParam(kind, values[bound.column], true));
+        break;
+      case BoundValue::Source::kKeyAtEdit:
+        params.push_back(ValueParam(kind, impl_->before[bound.column], false));
+        break;
+    }
+  }
+  impl_->Execute(statement.sql, std::move(params));
   CancelUpdate();
 }
 

@@ -158,6 +158,27 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{"NumbersWithoutConfigRowHaveBlankDescriptions",
                    Scan("Z9", 8, 99, 5, "Chair", "2024-06-30 08:00:00"),
                    {{"Z9", "00008", "", "Chair", "0099", "", "M-2", "S-2", "", "Y", "20240630"}}},
+        // Every text form of the engine's own date and time functions.
+        ExportCase{"ScanDateWithFractionalSeconds",
+                   Scan("Z9", 7, 12, 3, "Lamp", "2024-03-01 10:00:00.500"),
+                   {{"Z9", "00007", "Finance", "Lamp", "0012", "Office", "M-2", "S-2", "J. Smith",
+                     "Y", "20240301"}}},
+        ExportCase{"ScanDateWithTAndZoneZ",
+                   Scan("Z9", 7, 12, 3, "Lamp", "2024-03-01T23:30:00.125Z"),
+                   {{"Z9", "00007", "Finance", "Lamp", "0012", "Office", "M-2", "S-2", "J. Smith",
+                     "Y", "20240301"}}},
+        ExportCase{"ScanDateWithZoneOffset",
+                   Scan("Z9", 7, 12, 3, "Lamp", "2024-03-01 00:30:00+02:00"),
+                   {{"Z9", "00007", "Finance", "Lamp", "0012", "Office", "M-2", "S-2", "J. Smith",
+                     "Y", "20240301"}}},
+        ExportCase{"ScanDateWithoutSeconds",
+                   Scan("Z9", 7, 12, 3, "Lamp", "2024-03-01 10:00"),
+                   {{"Z9", "00007", "Finance", "Lamp", "0012", "Office", "M-2", "S-2", "J. Smith",
+                     "Y", "20240301"}}},
+        ExportCase{"ScanDateOnly",
+                   Scan("Z9", 7, 12, 3, "Lamp", "2024-03-01"),
+                   {{"Z9", "00007", "Finance", "Lamp", "0012", "Office", "M-2", "S-2", "J. Smith",
+                     "Y", "20240301"}}},
         ExportCase{"AllThreeKindsTogether",
                    Master("A1", "Laptop") + Master("B2", "Desk", "'2023-12-31 23:59:59'") +
                        Scan("A1", 7, 12, 3, "Laptop", "2024-06-30 08:00:00") +
@@ -213,6 +234,78 @@ INSTANTIATE_TEST_SUITE_P(
                      Pad("A1", 12) + "00007" + "Finance, Accounting and Contro" +
                          k70.substr(0, 60) + "0012" + kTail + k70.substr(60, 5) + "lling" +
                          "N20240203\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stored scan date that is still no date writes blanks where the date goes,
+// with one note naming the asset and the column; the export goes on.
+TEST_F(AssetExportTest, StoredValueThatIsNoDateWritesBlanksAndGoesOn) {
+  store.Exec(kDescriptions + Master("A1", "Laptop", "'next Tuesday'") +
+             Master("B2", "Desk", "'2023-12-31 23:59:59'") +
+             Scan("Z9", 7, 12, 3, "Lamp", "2024-02-30 25:00:00"));
+  EXPECT_EQ(Aft(), 0);
+  EXPECT_EQ(Records(), (Rows{Disk({"A1", "00007", "Finance", "Laptop", "0012", "Office", "LX-14",
+                                   "SN1", "J. Smith", "N", "        "}),
+                             Disk({"B2", "00007", "Finance", "Desk", "0012", "Office", "LX-14",
+                                   "SN1", "J. Smith", "N", "20231231"}),
+                             Disk({"Z9", "00007", "Finance", "Lamp", "0012", "Office", "M-2", "S-2",
+                                   "J. Smith", "Y", "        "})}));
+  EXPECT_EQ(sink.boxes, Rows{});
+  Rows notes = sink.notes;
+  std::sort(notes.begin(), notes.end());
+  EXPECT_EQ(notes, (Rows{"asset A1: ScanDateTime holds no date and time; its date is written blank",
+                         "asset Z9: ScanDateTime holds no date and time; its date is written blank",
+                         "asset export to " + export_path +
+                             ": 3 records written, 1 scanned, 2 not scanned"}));
+}
+
+// What the export did, and why it could not, as notes beside the boxes.
+struct ExportNoteCase {
+  const char* name;
+  std::function<void(AssetExportTest&)> setup;
+  Status status;
+  std::function<std::string(const AssetExportTest&)> note;
+};
+
+void PrintTo(const ExportNoteCase& c, std::ostream* os) { *os << c.name; }
+
+class ExportNotes : public AssetExportTest, public ::testing::WithParamInterface<ExportNoteCase> {};
+
+void PointExportAt(AssetExportTest& t, const std::string& path);
+
+TEST_P(ExportNotes, SayWhatHappened) {
+  store.Exec(kDescriptions + Master("A1", "Laptop") +
+             Scan("A1", 7, 12, 3, "Laptop", "2024-06-30 08:00:00") + Master("B2", "Desk"));
+  GetParam().setup(*this);
+  EXPECT_EQ(Aft(), GetParam().status);
+  EXPECT_EQ(sink.notes, Rows{GetParam().note(*this)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, ExportNotes,
+    ::testing::Values(
+        ExportNoteCase{"Summary", [](AssetExportTest&) {}, 0,
+                       [](const AssetExportTest& t) {
+                         return "asset export to " + t.export_path +
+                                ": 2 records written, 1 scanned, 1 not scanned";
+                       }},
+        ExportNoteCase{"StoreCannotBeOpened",
+                       [](AssetExportTest& t) { std::remove(t.store.path().c_str()); }, -2,
+                       [](const AssetExportTest& t) {
+                         return "the asset store " + t.store.path() +
+                                " cannot be opened: unable to open database file";
+                       }},
+        ExportNoteCase{"NoSuchFolder",
+                       [](AssetExportTest& t) { PointExportAt(t, t.dir.File("no/x.txt")); }, -14,
+                       [](const AssetExportTest& t) {
+                         return "the asset export file " + t.dir.File("no/x.txt") +
+                                " cannot be opened: No such file or directory";
+                       }},
+        ExportNoteCase{"FullDisk", [](AssetExportTest& t) { PointExportAt(t, "/dev/full"); }, -15,
+                       [](const AssetExportTest&) {
+                         return std::string(
+                             "the asset export file /dev/full cannot be written: "
+                             "No space left on device");
+                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AssetExportTest, EveryAftReplacesTheFile) {

@@ -261,6 +261,70 @@ TEST_F(AssetImportTest, SecondForeFindsEverythingUpToDate) {
   EXPECT_TRUE(palvo::testing::FileExists(import_path));  // never deleted
 }
 
+// The notes of the passes without their timing (" in 0.0 s").
+Rows Summaries(const Rows& notes) {
+  Rows summaries;
+  for (const std::string& note : notes) summaries.push_back(note.substr(0, note.rfind(" in ")));
+  return summaries;
+}
+
+TEST_F(AssetImportTest, EveryPassEndsWithItsSummary) {
+  store.Exec(kKnownAsset);
+  const std::string file = Lines({With(kA1, &ImportFields::serial_no, "SN2"),
+                                  {"B2", "7", "Finance", "Desk", "12", "Office"},
+                                  {"C3", "8", "Sales", "Chair", "12", "Office"}});
+  EXPECT_EQ(Fore(file), 0);
+  EXPECT_EQ(Summaries(sink.notes),
+            (Rows{"asset import of locations: 3 lines read, 1 added, 0 changed, 0 up to date, "
+                  "0 failed",
+                  "asset import of departments: 3 lines read, 2 added, 0 changed, 0 up to date, "
+                  "0 failed",
+                  "asset import of assets: 3 lines read, 2 added, 1 changed, 0 up to date, "
+                  "0 failed"}));
+  sink.notes.clear();
+  store.Exec("update config set ElementText = 'Accounts' where ConfigID = 258 and ElementID = 8");
+  EXPECT_EQ(RunRepeat(), 0);
+  EXPECT_EQ(Summaries(sink.notes),
+            (Rows{"asset import of locations: 3 lines read, 0 added, 0 changed, 1 up to date, "
+                  "0 failed",
+                  "asset import of departments: 3 lines read, 0 added, 1 changed, 1 up to date, "
+                  "0 failed",
+                  "asset import of assets: 3 lines read, 0 added, 0 changed, 3 up to date, "
+                  "0 failed"}));
+  EXPECT_EQ(sink.boxes, Rows{});
+}
+
+TEST_F(AssetImportTest, FailedAssetsAreCountedInTheSummary) {
+  palvo::testing::WriteFile(import_path, Lines({kA1}));
+  store.Exec("drop table master001");
+  EXPECT_EQ(RunRepeat(), 0);
+  ASSERT_EQ(sink.notes.size(), 3u);
+  EXPECT_EQ(Summaries(sink.notes)[2],
+            "asset import of assets: 1 lines read, 0 added, 0 changed, 0 up to date, 1 failed");
+}
+
+TEST_F(AssetImportTest, StoreThatCannotBeOpenedIsNotedWithItsPathAndReason) {
+  palvo::testing::WriteFile(store.path(), "not a database at all\n");
+  EXPECT_EQ(Fore(Lines({kA1})), -2);
+  EXPECT_EQ(sink.notes,
+            Rows{"the asset store " + store.path() + " cannot be opened: file is not a database"});
+}
+
+// A text holding a NUL byte is written whole and read back whole, so an
+// unchanged line writes nothing on the next run.
+TEST_F(AssetImportTest, TextWithNulByteIsKeptWholeAndNotRewritten) {
+  const std::string descr("Lap\0top", 7);
+  EXPECT_EQ(Fore(Lines({With(kA1, &ImportFields::descr, descr)})), 0);
+  EXPECT_EQ(store.Rows("select hex(Descr) from master001"), Rows{"4C617000746F70"});
+  store.Exec("insert into hhmodmaster001 (HandHeldID, PCUID) values (1, 1)");
+  sink.notes.clear();
+  EXPECT_EQ(RunRepeat(), 0);
+  EXPECT_EQ(FlaggedMaster(), Rows{});
+  EXPECT_EQ(Summaries(sink.notes).back(),
+            "asset import of assets: 1 lines read, 0 added, 0 changed, 1 up to date, 0 failed");
+  EXPECT_EQ(store.Rows("select hex(Descr) from master001"), Rows{"4C617000746F70"});
+}
+
 // A pass that fails ends Fore with its status after the box naming it.
 struct FailureCase {
   const char* name;
@@ -417,7 +481,8 @@ TEST_F(AssetImportTest, RejectedFlagIsUndoneWholeAndRowKept) {
 }
 
 // A write that fails leaves nothing of itself behind, not even what its
-// triggers did before the failure.
+// triggers did before the failure, and ends the pass with its status: the
+// lines after it are left for the next run.
 TEST_F(AssetImportTest, FailedWriteLeavesNothingHalfWritten) {
   store.Exec(kKnownAsset +
              "create trigger rename_check before update on master001 when new.Descr = 'Bad' "
@@ -426,13 +491,14 @@ TEST_F(AssetImportTest, FailedWriteLeavesNothingHalfWritten) {
              "select raise(fail, 'Bad is not a description'); end;");
   EXPECT_EQ(Fore(Lines({With(kA1, &ImportFields::descr, "Bad"),
                         {"B2", "8", "", "Desk", "13", "", "", "D-1"}})),
-            0);
-  EXPECT_EQ(Master(), (Rows{"10|1|0|A1|7|12|Laptop|LX-14|SN1", "11|1|0|B2|8|13|Desk||D-1"}));
+            -8);
+  EXPECT_EQ(Master(), (Rows{"10|1|0|A1|7|12|Laptop|LX-14|SN1"}));
   EXPECT_EQ(FlaggedMaster(), Rows{});
   EXPECT_EQ(store.Count("detail001"), 0);
   EXPECT_EQ(sink.boxes, (Rows{"Palvo conduit: Failure: SELECT * from master001 where ID = ? and "
                               "ModuleCode = 1 and Version = 0",
-                              "Source: SQLite Error: Bad is not a description"}));
+                              "Source: SQLite Error: Bad is not a description",
+                              "Caught Error from import->Process(eTabMaster)"}));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FieldCase {
   const char* name;
-  ImportTable table;
+  AssetImportTable table;
   std::string line;
   ImportLine expected;
 };

@@ -52,7 +52,8 @@ class ReportFile {
     setenv("PALVO_REPORT", path_.c_str(), 1);
   }
   ~ReportFile() { unsetenv("PALVO_REPORT"); }
-  // The boxes' texts; each line must carry the date, time and module name.
+  // The boxes' texts, notes left out; each line must carry the date, time
+  // and module name.
   std::vector<std::string> Boxes() const {
     std::vector<std::string> boxes;
     std::istringstream lines(FileExists(path_) ? ReadFile(path_) : "");
@@ -61,7 +62,8 @@ class ReportFile {
     for (std::string line; std::getline(lines, line);) {
       std::smatch match;
       EXPECT_TRUE(std::regex_match(line, match, kLine)) << line;
-      boxes.push_back(match.size() > 1 ? match[1].str() : line);
+      std::string text = match.size() > 1 ? match[1].str() : line;
+      if (!text.starts_with("note: ")) boxes.push_back(text);
     }
     return boxes;
   }

@@ -10,6 +10,8 @@
 #include "asset/store/asset_records.h"
 #include "asset/store/sqlite_database.h"
 #include "asset/store/sqlite_error.h"
+#include "asset/store/sqlite_savepoint.h"
+#include "asset/store/sqlite_transaction.h"
 #include "tests/asset/asset_store.h"
 #include "tests/support/temp_dir.h"
 
@@ -220,16 +222,50 @@ TEST_F(SqliteLayerTest, ManyDifferentQueriesEachRunTheirOwnText) {
 TEST_F(SqliteLayerTest, TransactionRollsBackUnlessCommitted) {
   {
     SqliteTransaction transaction(database);
-    transaction.Begin();
     database.Execute("insert into detail001 (AssetID) values ('gone')");
   }
   {
     SqliteTransaction transaction(database);
-    transaction.Begin();
     database.Execute("insert into detail001 (AssetID) values ('kept')");
     transaction.Commit();
   }
   EXPECT_EQ(store.Rows("select AssetID from detail001"), std::vector<std::string>{"kept"});
+}
+
+TEST_F(SqliteLayerTest, TransactionThatCannotCommitIsOverAndRolledBack) {
+  store.Exec(
+      "create table parent (id integer primary key);"
+      "create table child (pid integer references parent(id) deferrable initially deferred);");
+  database.Execute("PRAGMA foreign_keys = ON");
+  {
+    SqliteTransaction transaction(database);
+    database.Execute("insert into child (pid) values (7)");
+    EXPECT_THROW(transaction.Commit(), SqliteError);
+  }
+  EXPECT_EQ(store.Value("select count(*) from child"), "0");
+  SqliteTransaction next(database);  // a new one begins: nothing was left open
+  next.Commit();
+}
+
+// A savepoint undoes its own statements unless released; the transaction
+// around it keeps the rest.
+TEST_F(SqliteLayerTest, SavepointUndoesOnlyItsOwnStepUnlessReleased) {
+  {
+    SqliteTransaction transaction(database);
+    database.Execute("insert into detail001 (AssetID) values ('row')");
+    {
+      SqliteSavepoint flag(database, "flag");
+      database.Execute("insert into detail001 (AssetID) values ('undone')");
+    }
+    {
+      SqliteSavepoint flag(database, "flag");
+      database.Execute("insert into detail001 (AssetID) values ('released')");
+      flag.Release();
+    }
+    transaction.Commit();
+  }
+  EXPECT_EQ(store.Rows("select AssetID from detail001 order by AssetID"),
+            (std::vector<std::string>{"released", "row"}));
 }
 
 }  // namespace

@@ -601,9 +601,9 @@ TEST(DataStoreConfigTest, NoteFollowsItsBox) {
   SettingsFile settings(With(kMySql, "DBType", "Oracle"));
   CaptureSink sink;
   DataStoreConfig config(kReceivingSettings);
-  ASSERT_EQ(sink.boxes.size(), 2u);
-  EXPECT_EQ(sink.boxes[0], kIncorrectDbType);
-  EXPECT_TRUE(sink.boxes[1].starts_with("note: settings file ")) << sink.boxes[1];
+  ASSERT_EQ(sink.lines.size(), 2u);
+  EXPECT_EQ(sink.lines[0], kIncorrectDbType);
+  EXPECT_TRUE(sink.lines[1].starts_with("note: settings file ")) << sink.lines[1];
   EXPECT_EQ(config.DbType(), "Oracle");
 }
 

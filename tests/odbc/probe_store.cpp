@@ -34,21 +34,23 @@ void ProbeLineRecord::DoFieldExchange(FieldExchange& fx) {
   fx.Text("Code", Code);
 }
 
-ProbeStoreTest::ProbeStoreTest() : store_(GetParam(), false) {
-  if (GetParam() == Engine::kSQLite) {
-    store_.Exec(
+ProbeStoreTest::ProbeStoreTest() : store_(GetParam(), false) { CreateProbeTables(store_); }
+
+void CreateProbeTables(TestStore& store) {
+  if (store.engine() == Engine::kSQLite) {
+    store.Exec(
         "CREATE TABLE probe (UniqueID INTEGER PRIMARY KEY AUTOINCREMENT, Code VARCHAR(255) NULL, "
         "Amount INTEGER NULL, Flag SMALLINT NULL, Stamp TIMESTAMP NULL, Note VARCHAR(1000) NULL)");
-    store_.Exec(
+    store.Exec(
         "CREATE TABLE probe_line (HeaderID INTEGER NULL, Line INTEGER NULL, "
         "Code VARCHAR(255) NULL)");
   } else {
-    store_.Exec(
+    store.Exec(
         "CREATE TABLE probe (UniqueID INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
         "Code VARCHAR(255) NULL, Amount INT NULL, Flag SMALLINT NULL, Stamp DATETIME NULL, "
         "Note VARCHAR(1000) NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
         "COLLATE=utf8mb4_nopad_bin");
-    store_.Exec(
+    store.Exec(
         "CREATE TABLE probe_line (HeaderID INT NULL, Line INT NULL, "
         "Code VARCHAR(255) NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
         "COLLATE=utf8mb4_nopad_bin");

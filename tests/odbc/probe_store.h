@@ -44,6 +44,9 @@ class ProbeLineRecord : public OdbcRecordset {
   const char* KeyColumn() const override { return nullptr; }
 };
 
+// Creates the probe tables in a store without schema.
+void CreateProbeTables(TestStore& store);
+
 // A fresh store of the engine under test holding the probe tables.
 class ProbeStoreTest : public ::testing::TestWithParam<Engine> {
  protected:

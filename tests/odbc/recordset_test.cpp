@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/date_time.h"
 #include "core/odbc/odbc_recordset.h"
 #include "tests/odbc/probe_store.h"
 
@@ -280,6 +281,36 @@ TEST_P(RecordsetTest, RecordsetMayOutliveItsSession) {
   session.reset();
   EXPECT_FALSE(probe.IsOpen());
   EXPECT_NO_THROW(probe.Close());
+}
+
+// On the SQLite engine every text form of its own date and time functions
+// reads as the asset store layer reads it (the driver alone gets the seconds
+// of "HH:MM" wrong), and text that is no date reads as no date.
+TEST(SqliteDriverDates, ReadEveryFormTheEngineWrites) {
+  TestStore store(Engine::kSQLite, false);
+  store.Exec(
+      "CREATE TABLE probe (UniqueID INTEGER PRIMARY KEY, Code VARCHAR(255) NULL, "
+      "Amount INTEGER NULL, Flag SMALLINT NULL, Stamp TIMESTAMP NULL, Note VARCHAR(1000) NULL)");
+  const std::pair<const char*, OptionalDateTime> cases[] = {
+      {"2024-03-01 10:00:00.500", DateTime{2024, 3, 1, 10, 0, 0}},
+      {"2024-03-01T10:20:30", DateTime{2024, 3, 1, 10, 20, 30}},
+      {"2024-03-01T10:20:30.125Z", DateTime{2024, 3, 1, 10, 20, 30}},
+      {"2024-03-01 00:30:00+02:00", DateTime{2024, 3, 1, 0, 30, 0}},
+      {"2024-03-01 10:20", DateTime{2024, 3, 1, 10, 20, 0}},
+      {"2024-03-01", DateTime{2024, 3, 1, 0, 0, 0}},
+      {"next Tuesday", std::nullopt},
+  };
+  ProbeRecord probe(store.Db());
+  for (const auto& [text, value] : cases) {
+    SCOPED_TRACE(text);
+    store.Exec("DELETE FROM probe");
+    store.Db().ExecuteSql("INSERT INTO probe (UniqueID, Stamp) VALUES (1, ?)", {text});
+    probe.Open("SELECT * FROM probe");
+    ASSERT_FALSE(probe.IsEOF());
+    EXPECT_EQ(probe.Stamp, value);
+    EXPECT_EQ(probe.Stamp, ParseDateTime(text));
+    probe.Close();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest, ::testing::ValuesIn(kAllEngines), EngineParamName);

@@ -8,30 +8,28 @@
 
 namespace palvo::testing {
 
-// Collects the boxes and notes shown while it is installed, in order.
+// Collects the report lines shown while it is installed, in order: every
+// line in `lines`, the boxes in `boxes`, the notes (their text after
+// "note: ") in `notes`, so that the boxes of a run read the same with or
+// without notes.
 class CaptureSink : public ReportSink {
  public:
   CaptureSink() : scope_(*this) {}
-  void Show(std::string_view text) override { boxes.emplace_back(text); }
-  // Every line shown, boxes and notes, in order.
+  void Show(std::string_view text) override {
+    lines.emplace_back(text);
+    constexpr std::string_view kNote = "note: ";
+    if (text.starts_with(kNote)) {
+      notes.emplace_back(text.substr(kNote.size()));
+    } else {
+      boxes.emplace_back(text);
+    }
+  }
+  std::vector<std::string> lines;
   std::vector<std::string> boxes;
+  std::vector<std::string> notes;
 
-  // The boxes alone, without the notes.
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> only;
-    for (const std::string& line : boxes) {
-      if (!line.starts_with("note: ")) only.push_back(line);
-    }
-    return only;
-  }
-  // The notes alone, each without its "note: ".
-  std::vector<std::string> Notes() const {
-    std::vector<std::string> only;
-    for (const std::string& line : boxes) {
-      if (line.starts_with("note: ")) only.push_back(line.substr(6));
-    }
-    return only;
-  }
+  std::vector<std::string> Boxes() const { return boxes; }
+  std::vector<std::string> Notes() const { return notes; }
 
  private:
   ScopedReportSink scope_;

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/odbc/odbc_database.h"
+#include "tests/odbc/probe_store.h"
+
+// The SQLSTATE a failed step carries (the first diagnostic record's), so
+// that callers can tell a lost connection from data the store refuses.
+namespace palvo::testing {
+namespace {
+
+using SqlStateTest = ProbeStoreTest;
+
+DbError ErrorOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const DbError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "no DbError";
+  return DbError(0, "");
+}
+
+struct StateCase {
+  const char* name;
+  std::function<void(OdbcDatabase&)> step;
+  const char* mariadb_state;
+  const char* sqlite_state;  // nullptr: the engine takes the value
+};
+
+TEST_P(SqlStateTest, StateTellsWhatKindOfFailureItWas) {
+  db().ExecuteSql("INSERT INTO probe (UniqueID, Code) VALUES (1, 'A')");
+  const StateCase cases[] = {
+      {"duplicate key",
+       [](OdbcDatabase& db) {
+         db.ExecuteSql("INSERT INTO probe (UniqueID, Code) VALUES (1, 'B')");
+       },
+       "23000", "HY000"},
+      {"number out of range",
+       [](OdbcDatabase& db) { db.ExecuteSql("INSERT INTO probe (Flag) VALUES (?)", {"99999999"}); },
+       "22003", nullptr},
+      {"missing table", [](OdbcDatabase& db) { db.ExecuteSql("UPDATE nosuch SET x = 1"); }, "42S02",
+       "HY000"},
+  };
+  for (const StateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char* state = GetParam() == Engine::kMariaDB ? c.mariadb_state : c.sqlite_state;
+    if (state == nullptr) {
+      EXPECT_NO_THROW(c.step(db()));
+      continue;
+    }
+    DbError error = ErrorOf([&] { c.step(db()); });
+    EXPECT_EQ(error.State(), state);
+    EXPECT_FALSE(error.IsConnectionLost());
+  }
+}
+
+TEST_P(SqlStateTest, ErrorsOfTheLayerItselfHaveNoState) {
+  OdbcDatabase never_opened;
+  EXPECT_EQ(ErrorOf([&] { never_opened.BeginTransaction(); }).State(), "");
+  ProbeRecord probe(db());
+  EXPECT_EQ(ErrorOf([&] { probe.Update(); }).State(), "");
+}
+
+TEST(SqlStateOnMariaDB, ConnectionKilledByTheServerReadsAsLost) {
+  TestStore store(Engine::kMariaDB, false);
+  std::string id = store.QueryValue("SELECT CONNECTION_ID()");
+  OdbcDatabase other;
+  ASSERT_TRUE(other.Open(store.ConnectString()));
+  other.ExecuteSql("KILL " + id);
+  DbError error = ErrorOf([&] { store.Db().ExecuteSql("SELECT 1"); });
+  EXPECT_TRUE(error.State().starts_with("08")) << error.State() << " " << error.Text();
+  EXPECT_TRUE(error.IsConnectionLost());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqlStateTest, ::testing::ValuesIn(kAllEngines), EngineParamName);
+
+}  // namespace
+}  // namespace palvo::testing
