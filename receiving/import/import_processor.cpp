@@ -1,14 +1,93 @@
 #include "receiving/import/import_processor.h"
 
-#include <cerrno>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <utility>
+
+#include "core/datastore_config.h"
+#include "core/format.h"
 #include "core/report.h"
+#include "receiving/import/import_fields.h"
+#include "receiving/import/import_kind.h"
+#include "receiving/import/import_sql.h"
+#include "receiving/import/row_values.h"
+#include "receiving/store/db_step.h"
+#include "receiving/store/receiving_session.h"
 
 namespace palvo {
+
+using namespace import_sql;
 
 ImportProcessor::ImportProcessor() = default;
 
 ImportProcessor::~ImportProcessor() = default;
+
+Status ImportProcessor::Process(ImportTable selector) {
+  selector_ = selector;
+  const bool first_pass = !first_pass_done_;
+  first_pass_done_ = true;
+  records_ = std::make_unique<ImportRecords>(database_);
+  counts_ = PassCounts{};
+  LoadLayout();
+  const auto start = std::chrono::steady_clock::now();
+  bool completed = false;
+  Status result = status::kOk;
+  {
+    DataStoreConfig config(kReceivingSettings);
+    import_file_path_ = config.ForeAftImportFile;
+    result = RunPass(config, completed);
+  }
+  const bool read_file = import_file_.IsOpen() || completed;
+  ReleasePass();
+  if (read_file) {
+    NoteSummary(completed,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  // A file that only appeared after the first pass has records of kinds
+  // that were never applied: it must not be deleted.
+  if (first_pass && !file_opened_) file_changed_ = true;
+  // The file goes only after all five passes have read it to its end.
+  if (completed && selector == eTabCustomerItem) DeleteImportFile();
+  return result;
+}
+
+// Reads the whole file, applying the records of the pass's kind. `completed`
+// tells whether the file was read to its end.
+Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) {
+  if (OpenImportFile() != status::kOk) {
+    if (open_error_ != ENOENT) return status::kOpenImportFile;
+    if (!missing_file_noted_ && !import_file_path_.empty()) {
+      Note("no import file at " + import_file_path_ + ": nothing to import");
+    }
+    missing_file_noted_ = true;
+    return status::kOk;
+  }
+  notes_lines_ = !lines_noted_;
+  lines_noted_ = true;
+  Status result = OpenReceivingSession(database_, ConnectForm::kImport, config);
+  if (result != status::kOk) return result;
+
+  for (result = ReadImportLine(); result == status::kOk; result = ReadImportLine()) {
+    if (!record_ready_) continue;
+    Status applied = ApplyLine();
+    if (applied != status::kOk) return applied;
+  }
+  if (result != status::kEndOfImportFile) return result;
+
+  CloseImportFile();
+  database_.Close();
+  completed = true;
+  return status::kOk;
+}
+
+void ImportProcessor::ReleasePass() {
+  CloseImportFile();
+  records_.reset();
+  database_.Close();
+}
 
 Status ImportProcessor::LoadLayout() {
   palvo::LoadLayout(selector_, layout_);
@@ -35,6 +114,314 @@ Status ImportProcessor::OpenImportFile() {
 Status ImportProcessor::CloseImportFile() {
   import_file_.Close();
   return status::kOk;
+}
+
+Status ImportProcessor::ReadImportLine() {
+  std::string_view line;
+  const bool continues_line = import_file_.LineCut();
+  switch (import_file_.ReadLine(line)) {
+    case LineRead::kEnd:
+      return status::kEndOfImportFile;
+    case LineRead::kFailed: {
+      // Not the end of the file: the records after this point were never
+      // read, so the pass fails and the file stays for the next import.
+      const int error_number = errno != 0 ? errno : EIO;
+      Report(ImportFileFailureText(import_file_path_, error_number));
+      return status::kOpenImportFile;
+    }
+    case LineRead::kLine:
+      break;
+  }
+  record_ready_ = false;
+  if (notes_lines_) {
+    if (import_file_.LineCut()) {
+      NoteLine(Format("longer than %zu bytes; the rest is read as a line of its own",
+                      kImportLineBufferSize - 1));
+    }
+    if (!continues_line) NoteSkippedLine(line);
+  }
+  if (!MatchesPassTag(selector_, line)) return status::kOk;
+  ++counts_.read;
+  ReadRecordFields(selector_, layout_, line, current_);
+  return FinishRecord();
+}
+
+// Turns the record's codes into keys and decides whether it is applied.
+// Nothing is cached: every record sees the tables as they are now.
+Status ImportProcessor::FinishRecord() {
+  ImportRecord& r = current_;
+  Status result = status::kOk;
+  switch (selector_) {
+    case eTabVendor:
+    case eTabCustomer:
+      record_ready_ = true;
+      break;
+    case eTabItem:
+      // An unknown class leaves ClassID 0 and does not stop the item.
+      result = FindKey(records_->config, records_->config.UniqueID, kFindClass, {r.ClassText},
+                       r.ClassID);
+      if (result == status::kOk) record_ready_ = true;
+      break;
+    case eTabVendorItem: {
+      result = FindKey(records_->vendor, records_->vendor.UniqueID, kFindVendor, {r.VendorCode},
+                       r.VendorID);
+      if (result != status::kOk) break;
+      result = FindKey(records_->item, records_->item.UniqueID, kFindItem, {r.ItemCode}, r.ItemID);
+      if (result != status::kOk) break;
+      if (r.ItemID != 0) record_ready_ = true;
+      // A code that another item holds for the same vendor is refused.
+      bool taken = false;
+      result = RowExists(records_->vendoritem, kVendorItemTaken,
+                         {std::to_string(r.VendorID), r.ID, std::to_string(r.ItemID)}, taken);
+      if (taken) record_ready_ = false;
+      if (result != status::kOk) break;
+      if (r.ItemID == 0) {
+        NoteRefused("the UPC " + r.ID + " names item " + r.ItemCode +
+                    ", which is not in the store");
+      } else if (taken) {
+        NoteRefused("the UPC " + r.ID + " of item " + r.ItemCode + " is held by another item");
+      }
+      break;
+    }
+    case eTabCustomerItem:
+      result = FindKey(records_->customer, records_->customer.UniqueID, kFindCustomer,
+                       {r.CustomerCode}, r.CustomerID);
+      if (result != status::kOk) break;
+      result = FindKey(records_->item, records_->item.UniqueID, kFindItem, {r.ItemCode}, r.ItemID);
+      if (result != status::kOk) break;
+      if (r.CustomerID != 0 && r.ItemID != 0) {
+        record_ready_ = true;
+      } else if (r.CustomerID == 0 && r.ItemID == 0) {
+        NoteRefused("the customer item " + r.ID + " names customer " + r.CustomerCode +
+                    " and item " + r.ItemCode + ", which are not in the store");
+      } else if (r.CustomerID == 0) {
+        NoteRefused("the customer item " + r.ID + " names customer " + r.CustomerCode +
+                    ", which is not in the store");
+      } else {
+        NoteRefused("the customer item " + r.ID + " names item " + r.ItemCode +
+                    ", which is not in the store");
+      }
+      break;
+  }
+  return result;
+}
+
+// The UniqueID of the first row the statement finds into `key`; 0 when it
+// finds none. `unique_id` is the records' member that the row fills.
+Status ImportProcessor::FindKey(OdbcRecordset& records, const std::int32_t& unique_id,
+                                const std::string& sql, const std::vector<std::string>& params,
+                                std::int32_t& key) {
+  sql_text_ = sql;
+  Status result = DbStep(sql_text_, status::kOpenQuery, [&] { records.Open(sql, params); });
+  if (result != status::kOk) return result;
+  key = 0;
+  if (!records.IsEOF()) {
+    result = DbStep(sql_text_, status::kEditRow, [&] {
+      records.Edit();
+      key = unique_id;
+      records.CancelUpdate();
+    });
+    if (result != status::kOk) return result;
+  }
+  return DbStep(sql_text_, status::kCloseRecordset, [&] { records.Close(); });
+}
+
+Status ImportProcessor::RowExists(OdbcRecordset& records, const std::string& sql,
+                                  const std::vector<std::string>& params, bool& exists) {
+  sql_text_ = sql;
+  Status result = DbStep(sql_text_, status::kOpenQuery, [&] { records.Open(sql, params); });
+  if (result != status::kOk) return result;
+  exists = !records.IsEOF();
+  return DbStep(sql_text_, status::kCloseRecordset, [&] { records.Close(); });
+}
+
+Status ImportProcessor::ApplyLine() {
+  const ImportRecord& r = current_;
+  switch (selector_) {
+    case eTabVendor:
+      return WriteRow(records_->vendor, kPartyColumns, kFindVendor, {r.ID});
+    case eTabItem:
+      return WriteRow(records_->item, kItemColumns, kFindItem, {r.ID});
+    case eTabVendorItem:
+      return WriteRow(records_->vendoritem, kVendorItemColumns, kFindVendorItem,
+                      {std::to_string(r.VendorID), r.ID, std::to_string(r.ItemID)});
+    case eTabCustomer:
+      return WriteRow(records_->customer, kPartyColumns, kFindCustomer, {r.ID});
+    case eTabCustomerItem:
+      return WriteRow(records_->customeritem, kCustomerItemColumns, kFindCustomerItem,
+                      {std::to_string(r.CustomerID), std::to_string(r.ItemID)});
+  }
+  return status::kOk;
+}
+
+// Finds the record's row; adds it when there is none, rewrites it when it
+// differs. A row written is flagged for the hand-helds in the same
+// transaction; a row up to date is neither written nor flagged.
+template <class Rows, class Row>
+Status ImportProcessor::WriteRow(Rows& rows, const ColumnMap<Row>& map, const std::string& sql,
+                                 const std::vector<std::string>& params) {
+  Row& row = rows;
+  sql_text_ = sql;
+  Status result = DbStep(sql_text_, status::kOpenQuery, [&] { rows.Open(sql, params); });
+  if (result != status::kOk) return result;
+  if (rows.IsEOF()) {
+    result = AddRow(rows, [&] {
+      SpaceIfEmpty(map, current_, row);
+      FillNewRow(map, current_, row);
+    });
+    if (result == status::kOk) ++counts_.added;
+  } else {
+    // Stored empty texts read as blanks from here on, so that they count as
+    // equal and are not rewritten when another column changes.
+    SpaceIfEmpty(map, current_, row);
+    if (IsUpToDate(map, current_, row)) {
+      ++counts_.up_to_date;
+    } else {
+      result = UpdateRow(rows, rows.UniqueID, [&] { AssignCompared(map, current_, row); });
+      if (result == status::kOk) ++counts_.changed;
+    }
+  }
+  if (result != status::kOk) return result;
+  return CloseRows(rows);
+}
+
+Status ImportProcessor::AddRow(OdbcRecordset& rows, const std::function<void()>& fill) {
+  const char* table = KindOf(selector_)->store_table;
+  std::optional<OdbcTransaction> transaction;
+  Status result = DbStep(sql_text_, status::kAddNew, [&] {
+    transaction.emplace(database_);
+    rows.AddNew();
+  });
+  if (result != status::kOk) {
+    NoteFailedWrite("insert into", table);
+    return result;
+  }
+  rows.SetFieldNull("UniqueID");  // the database assigns the key
+  fill();
+  result = DbStep(sql_text_, status::kSaveRow, [&] { rows.Update(); });
+  if (result != status::kOk) {
+    NoteFailedWrite("insert into", table);
+    return result;
+  }
+  std::int32_t unique_id = 0;
+  result = NewRowKey(unique_id);
+  if (result != status::kOk) return result;
+  return FlagAndCommit(*transaction, unique_id, "insert into");
+}
+
+Status ImportProcessor::UpdateRow(OdbcRecordset& rows, std::int32_t unique_id,
+                                  const std::function<void()>& assign) {
+  const char* table = KindOf(selector_)->store_table;
+  std::optional<OdbcTransaction> transaction;
+  Status result = DbStep(sql_text_, status::kEditRow, [&] {
+    transaction.emplace(database_);
+    rows.Edit();
+  });
+  if (result != status::kOk) {
+    NoteFailedWrite("update of", table);
+    return result;
+  }
+  assign();
+  // Writes only the columns that now differ.
+  result = DbStep(sql_text_, status::kSaveRow, [&] { rows.Update(); });
+  if (result != status::kOk) {
+    NoteFailedWrite("update of", table);
+    return result;
+  }
+  return FlagAndCommit(*transaction, unique_id, "update of");
+}
+
+// The key the database gave the row just added, on the same session.
+Status ImportProcessor::NewRowKey(std::int32_t& unique_id) {
+  identity01odbcRS& identity = records_->identity;
+  sql_text_ = kIdentityQuery;
+  Status result = DbStep(sql_text_, status::kOpenQuery, [&] { identity.Open(sql_text_); });
+  if (result != status::kOk) return result;
+  unique_id = identity.IsEOF() ? 0 : identity.ID;
+  return DbStep(sql_text_, status::kCloseRecordset, [&] { identity.Close(); });
+}
+
+// The write and its flag reach the store together or not at all; a flag the
+// database rejects has been reported and does not undo the write.
+Status ImportProcessor::FlagAndCommit(OdbcTransaction& transaction, std::int32_t unique_id,
+                                      const char* write) {
+  if (before_flag_) before_flag_(database_);
+  FlagForHandhelds(unique_id);
+  sql_text_ = kCommit;
+  Status result = DbStep(sql_text_, status::kSaveRow, [&] { transaction.Commit(); });
+  if (result != status::kOk) {
+    transaction.Rollback();
+    NoteFailedWrite(write, KindOf(selector_)->store_table);
+  }
+  return result;
+}
+
+Status ImportProcessor::CloseRows(OdbcRecordset& rows) {
+  return DbStep(sql_text_, status::kCloseRecordset, [&] { rows.Close(); });
+}
+
+// Marks the row modified for every hand-held that holds it. Change rows are
+// never added here, so a row just added affects none.
+Status ImportProcessor::FlagForHandhelds(std::int32_t unique_id) {
+  const char* change_table = KindOf(selector_)->change_table;
+  sql_text_ = Format(kFlagChangeRows, change_table, static_cast<long>(unique_id));
+  Status result =
+      DbStep(sql_text_, status::kUpdateStatement, [&] { database_.ExecuteSql(sql_text_); });
+  if (result != status::kOk) NoteFailedWrite("update of", change_table);
+  return result;
+}
+
+// Only the file that every pass read is removed: a file that the business
+// system dropped at the same path meanwhile, or that the first pass did not
+// find, waits for the next import.
+Status ImportProcessor::DeleteImportFile() {
+  if (!file_opened_) return status::kOk;
+  file_opened_ = false;
+  const bool changed = std::exchange(file_changed_, false);
+  std::optional<FileIdentity> now = IdentityAt(import_file_path_);
+  if (now && (changed || !(*now == read_identity_))) {
+    Report("Import file " + import_file_path_ +
+           " changed during the import; it was left in place and will be imported at the next "
+           "synchronisation");
+    return status::kOk;
+  }
+  if (::unlink(import_file_path_.c_str()) != 0) {
+    const int error_number = errno;
+    Report("Could not delete import file after processing. Errno = " +
+           std::to_string(error_number));
+  }
+  return status::kOk;
+}
+
+void ImportProcessor::NoteLine(const std::string& what) const {
+  Note(Format("%s line %zu: %s", import_file_path_.c_str(), import_file_.LineNumber(),
+              what.c_str()));
+}
+
+void ImportProcessor::NoteRefused(const std::string& reason) {
+  ++counts_.refused;
+  NoteLine("refused: " + reason);
+}
+
+void ImportProcessor::NoteFailedWrite(const char* write, const char* table) const {
+  Note(Format("the %s %s failed at import line %zu", write, table, import_file_.LineNumber()));
+}
+
+// A line of no known kind is skipped by every pass, as before; the note only
+// says so. Empty lines are not noted.
+void ImportProcessor::NoteSkippedLine(std::string_view line) {
+  if (line.empty() || IsRecordOfAnyKind(line)) return;
+  const std::string start(line.substr(0, 3));
+  NoteLine("skipped: \"" + start + "\" is not the tag of a record (VND, PRD, UPC, CUS, XRF)");
+}
+
+void ImportProcessor::NoteSummary(bool completed, double seconds) const {
+  Note(
+      Format("%s import of %s: %zu lines read, %zu added, %zu changed, %zu up to date, "
+             "%zu refused, in %.2f s%s",
+             KindOf(selector_)->name, import_file_path_.c_str(), counts_.read, counts_.added,
+             counts_.changed, counts_.up_to_date, counts_.refused, seconds,
+             completed ? "" : "; stopped before the end of the file"));
 }
 
 }  // namespace palvo

@@ -60,17 +60,22 @@ class ForePluginTest : public EngineImportTest {
     ASSERT_NE(fore_, nullptr) << dlerror();
   }
 
-  // The texts of the report lines, without their date, time and module.
-  Strings Reports() {
+  // The texts of the report lines, without their date, time and module:
+  // the boxes, or the notes without their "note: ".
+  Strings ReportLines(bool notes) {
     Strings texts;
     std::istringstream lines(ReadFile(report_path_));
     for (std::string line; std::getline(lines, line);) {
       const std::string module = " recvlink ";
       const std::size_t at = line.find(module);
-      texts.push_back(at == std::string::npos ? "?" + line : line.substr(at + module.size()));
+      std::string text = at == std::string::npos ? "?" + line : line.substr(at + module.size());
+      const bool note = text.rfind("note: ", 0) == 0;
+      if (note == notes) texts.push_back(note ? text.substr(6) : text);
     }
     return texts;
   }
+  Strings Reports() { return ReportLines(false); }
+  Strings Notes() { return ReportLines(true); }
 
   Rows Snapshot() {
     Rows all;

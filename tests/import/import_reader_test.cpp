@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "receiving/import/column_maps.h"
 #include "receiving/import/import_fields.h"
 #include "receiving/import/import_file.h"
 #include "receiving/import/import_layout.h"
@@ -405,7 +406,7 @@ TEST(StoredMessage, IsCutToTwoHundredFiftyBytesWithoutSplittingACharacter) {
   r.Message = std::string(249, 'm') + "\xC3\xBC" + "x";
   OdbcDatabase closed;
   item01odbc row(closed);
-  AssignCompared(r, row);
+  AssignCompared(kItemColumns, r, row);
   EXPECT_EQ(row.Message, std::string(249, 'm'));
 }
 
