@@ -417,8 +417,8 @@ void ImportProcessor::NoteSkippedLine(std::string_view line) {
 
 void ImportProcessor::NoteSummary(bool completed, double seconds) const {
   Note(
-      Format("%s import of %s: %zu lines read, %zu added, %zu changed, %zu up to date, "
-             "%zu refused, in %.2f s%s",
+      Format("%s import of %s: lines read %zu, added %zu, changed %zu, up to date %zu, "
+             "refused %zu, in %.2f s%s",
              KindOf(selector_)->name, import_file_path_.c_str(), counts_.read, counts_.added,
              counts_.changed, counts_.up_to_date, counts_.refused, seconds,
              completed ? "" : "; stopped before the end of the file"));

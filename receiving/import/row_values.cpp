@@ -7,7 +7,7 @@
 namespace palvo {
 
 void SpaceIfEmpty(std::string& text) {
-  if (text.empty()) text = " ";
+  if (text.empty()) text.push_back(' ');
 }
 
 std::int32_t Thousandths(double value) {
