@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receiving/import/import_column.h"
+#include "receiving/import/column_map.h"
 #include "receiving/import/import_table.h"
 #include "receiving/store/reference_tables.h"
 

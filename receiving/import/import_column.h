@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <variant>
 
@@ -45,14 +44,6 @@ struct ImportColumn {
   RecordMember record;
   RowMember<Row> row;  // none: kept by the record only (a lookup text)
   ColumnRule rule = ColumnRule::kValue;
-};
-
-// The columns of one kind, in the order they are read, and the hook that
-// joins its item key from the item number and the unit of measure.
-template <class Row>
-struct ColumnMap {
-  std::span<const ImportColumn<Row>> columns;
-  void (*join_item_key)(ImportRecord& record) = nullptr;
 };
 
 }  // namespace palvo

@@ -77,25 +77,6 @@ LineRead ReadImportFileLine(std::FILE* file, ImportLineBuffer& buffer, std::stri
   return LineRead::kLine;
 }
 
-bool operator==(const FileIdentity& a, const FileIdentity& b) {
-  return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-         a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
-}
-
-namespace {
-
-FileIdentity IdentityOf(const struct stat& status) {
-  return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
-}
-
-}  // namespace
-
-std::optional<FileIdentity> IdentityAt(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  return IdentityOf(status);
-}
-
 std::string ImportFileFailureText(const std::string& path, int error_number) {
   return "Could not read import file " + path + ": " + std::strerror(error_number) + " (errno " +
          std::to_string(error_number) + ")";
@@ -109,8 +90,7 @@ int ImportFile::Open(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return errno != 0 ? errno : EIO;
   file_.reset(file);
-  struct stat status {};
-  if (::fstat(fileno(file), &status) == 0) identity_ = IdentityOf(status);
+  identity_ = IdentityOf(file);
   return 0;
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/file_handle.h"
+#include "receiving/import/file_identity.h"
 
 // The import file of a pass, read one line at a time into a fixed buffer and
 // never held whole in memory.
@@ -37,18 +35,6 @@ enum class LineEnd {
 // errno tells why.
 LineRead ReadImportFileLine(std::FILE* file, ImportLineBuffer& buffer, std::string_view& line,
                             LineEnd* end = nullptr);
-
-// What tells one file from another at the same path: a file that was
-// replaced or rewritten differs in one of these.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-};
-bool operator==(const FileIdentity& a, const FileIdentity& b);
-// The identity of the file now at `path`; nullopt when there is none.
-std::optional<FileIdentity> IdentityAt(const std::string& path);
 
 // The report of an import file that exists but cannot be opened or read.
 std::string ImportFileFailureText(const std::string& path, int error_number);

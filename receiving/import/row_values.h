@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "receiving/import/import_column.h"
+#include "receiving/import/column_map.h"
 #include "receiving/import/import_record.h"
 
 // How the current record's values meet the columns of a row, by the rules of
