@@ -12,7 +12,9 @@
 #include "core/report.h"
 #include "receiving/import/import_fields.h"
 #include "receiving/import/import_kind.h"
+#include "receiving/import/import_notes.h"
 #include "receiving/import/import_sql.h"
+#include "receiving/import/key_lookup.h"
 #include "receiving/import/row_values.h"
 #include "receiving/store/db_step.h"
 #include "receiving/store/receiving_session.h"
@@ -30,7 +32,7 @@ Status ImportProcessor::Process(ImportTable selector) {
   const bool first_pass = !first_pass_done_;
   first_pass_done_ = true;
   records_ = std::make_unique<ImportRecords>(database_);
-  counts_ = PassCounts{};
+  counts_ = ImportPassCounts{};
   LoadLayout();
   const auto start = std::chrono::steady_clock::now();
   bool completed = false;
@@ -43,8 +45,9 @@ Status ImportProcessor::Process(ImportTable selector) {
   const bool read_file = import_file_.IsOpen() || completed;
   ReleasePass();
   if (read_file) {
-    NoteSummary(completed,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    Note(PassSummaryNote(KindOf(selector_)->name, import_file_path_, counts_, taken.count(),
+                         completed));
   }
   // A file that only appeared after the first pass has records of kinds
   // that were never applied: it must not be deleted.
@@ -134,11 +137,10 @@ Status ImportProcessor::ReadImportLine() {
   }
   record_ready_ = false;
   if (notes_lines_) {
-    if (import_file_.LineCut()) {
-      NoteLine(Format("longer than %zu bytes; the rest is read as a line of its own",
-                      kImportLineBufferSize - 1));
+    if (import_file_.LineCut()) NoteLine(LongLineReason());
+    if (const std::string reason = SkippedLineReason(line); !continues_line && !reason.empty()) {
+      NoteLine(reason);
     }
-    if (!continues_line) NoteSkippedLine(line);
   }
   if (!MatchesPassTag(selector_, line)) return status::kOk;
   ++counts_.read;
@@ -159,80 +161,44 @@ Status ImportProcessor::FinishRecord() {
     case eTabItem:
       // An unknown class leaves ClassID 0 and does not stop the item.
       result = FindKey(records_->config, records_->config.UniqueID, kFindClass, {r.ClassText},
-                       r.ClassID);
+                       r.ClassID, sql_text_);
       if (result == status::kOk) record_ready_ = true;
       break;
     case eTabVendorItem: {
       result = FindKey(records_->vendor, records_->vendor.UniqueID, kFindVendor, {r.VendorCode},
-                       r.VendorID);
+                       r.VendorID, sql_text_);
       if (result != status::kOk) break;
-      result = FindKey(records_->item, records_->item.UniqueID, kFindItem, {r.ItemCode}, r.ItemID);
+      result = FindKey(records_->item, records_->item.UniqueID, kFindItem, {r.ItemCode}, r.ItemID,
+                       sql_text_);
       if (result != status::kOk) break;
       if (r.ItemID != 0) record_ready_ = true;
       // A code that another item holds for the same vendor is refused.
       bool taken = false;
-      result = RowExists(records_->vendoritem, kVendorItemTaken,
-                         {std::to_string(r.VendorID), r.ID, std::to_string(r.ItemID)}, taken);
+      result =
+          RowExists(records_->vendoritem, kVendorItemTaken,
+                    {std::to_string(r.VendorID), r.ID, std::to_string(r.ItemID)}, taken, sql_text_);
       if (taken) record_ready_ = false;
       if (result != status::kOk) break;
-      if (r.ItemID == 0) {
-        NoteRefused("the UPC " + r.ID + " names item " + r.ItemCode +
-                    ", which is not in the store");
-      } else if (taken) {
-        NoteRefused("the UPC " + r.ID + " of item " + r.ItemCode + " is held by another item");
+      if (const std::string refusal = VendorItemRefusal(r, taken); !refusal.empty()) {
+        NoteRefused(refusal);
       }
       break;
     }
     case eTabCustomerItem:
       result = FindKey(records_->customer, records_->customer.UniqueID, kFindCustomer,
-                       {r.CustomerCode}, r.CustomerID);
+                       {r.CustomerCode}, r.CustomerID, sql_text_);
       if (result != status::kOk) break;
-      result = FindKey(records_->item, records_->item.UniqueID, kFindItem, {r.ItemCode}, r.ItemID);
+      result = FindKey(records_->item, records_->item.UniqueID, kFindItem, {r.ItemCode}, r.ItemID,
+                       sql_text_);
       if (result != status::kOk) break;
       if (r.CustomerID != 0 && r.ItemID != 0) {
         record_ready_ = true;
-      } else if (r.CustomerID == 0 && r.ItemID == 0) {
-        NoteRefused("the customer item " + r.ID + " names customer " + r.CustomerCode +
-                    " and item " + r.ItemCode + ", which are not in the store");
-      } else if (r.CustomerID == 0) {
-        NoteRefused("the customer item " + r.ID + " names customer " + r.CustomerCode +
-                    ", which is not in the store");
       } else {
-        NoteRefused("the customer item " + r.ID + " names item " + r.ItemCode +
-                    ", which is not in the store");
+        NoteRefused(CustomerItemRefusal(r));
       }
       break;
   }
   return result;
-}
-
-// The UniqueID of the first row the statement finds into `key`; 0 when it
-// finds none. `unique_id` is the records' member that the row fills.
-Status ImportProcessor::FindKey(OdbcRecordset& records, const std::int32_t& unique_id,
-                                const std::string& sql, const std::vector<std::string>& params,
-                                std::int32_t& key) {
-  sql_text_ = sql;
-  Status result = DbStep(sql_text_, status::kOpenQuery, [&] { records.Open(sql, params); });
-  if (result != status::kOk) return result;
-  key = 0;
-  if (!records.IsEOF()) {
-    result = DbStep(sql_text_, status::kEditRow, [&] {
-      records.Edit();
-      key = unique_id;
-      records.CancelUpdate();
-    });
-    if (result != status::kOk) return result;
-  }
-  return DbStep(sql_text_, status::kCloseRecordset, [&] { records.Close(); });
-}
-
-Status ImportProcessor::RowExists(OdbcRecordset& records, const std::string& sql,
-                                  const std::vector<std::string>& params, bool& exists) {
-  sql_text_ = sql;
-  Status result = DbStep(sql_text_, status::kOpenQuery, [&] { records.Open(sql, params); });
-  if (result != status::kOk) return result;
-  exists = !records.IsEOF();
-  return DbStep(sql_text_, status::kCloseRecordset, [&] { records.Close(); });
 }
 
 Status ImportProcessor::ApplyLine() {
@@ -394,8 +360,7 @@ Status ImportProcessor::DeleteImportFile() {
 }
 
 void ImportProcessor::NoteLine(const std::string& what) const {
-  Note(Format("%s line %zu: %s", import_file_path_.c_str(), import_file_.LineNumber(),
-              what.c_str()));
+  Note(LineNote(import_file_path_, import_file_.LineNumber(), what));
 }
 
 void ImportProcessor::NoteRefused(const std::string& reason) {
@@ -404,24 +369,7 @@ void ImportProcessor::NoteRefused(const std::string& reason) {
 }
 
 void ImportProcessor::NoteFailedWrite(const char* write, const char* table) const {
-  Note(Format("the %s %s failed at import line %zu", write, table, import_file_.LineNumber()));
-}
-
-// A line of no known kind is skipped by every pass, as before; the note only
-// says so. Empty lines are not noted.
-void ImportProcessor::NoteSkippedLine(std::string_view line) {
-  if (line.empty() || IsRecordOfAnyKind(line)) return;
-  const std::string start(line.substr(0, 3));
-  NoteLine("skipped: \"" + start + "\" is not the tag of a record (VND, PRD, UPC, CUS, XRF)");
-}
-
-void ImportProcessor::NoteSummary(bool completed, double seconds) const {
-  Note(
-      Format("%s import of %s: lines read %zu, added %zu, changed %zu, up to date %zu, "
-             "refused %zu, in %.2f s%s",
-             KindOf(selector_)->name, import_file_path_.c_str(), counts_.read, counts_.added,
-             counts_.changed, counts_.up_to_date, counts_.refused, seconds,
-             completed ? "" : "; stopped before the end of the file"));
+  Note(FailedWriteNote(write, table, import_file_.LineNumber()));
 }
 
 }  // namespace palvo

@@ -14,6 +14,7 @@
 #include "receiving/import/column_maps.h"
 #include "receiving/import/import_file.h"
 #include "receiving/import/import_layout.h"
+#include "receiving/import/import_notes.h"
 #include "receiving/import/import_record.h"
 #include "receiving/import/import_records.h"
 #include "receiving/import/import_table.h"
@@ -67,24 +68,12 @@ class ImportProcessor {
   void SetBeforeFlag(std::function<void(OdbcDatabase&)> hook) { before_flag_ = std::move(hook); }
 
  private:
-  // What one pass did, for its summary note.
-  struct PassCounts {
-    std::size_t read = 0;  // lines of the pass's kind
-    std::size_t added = 0;
-    std::size_t changed = 0;
-    std::size_t up_to_date = 0;
-    std::size_t refused = 0;
-  };
-
   Status RunPass(const DataStoreConfig& config, bool& completed);
   void ReleasePass();
 
-  // Lookups of ReadImportLine.
+  // Turns the codes of the record just read into keys; decides whether it
+  // is applied.
   Status FinishRecord();
-  Status FindKey(OdbcRecordset& records, const std::int32_t& unique_id, const std::string& sql,
-                 const std::vector<std::string>& params, std::int32_t& key);
-  Status RowExists(OdbcRecordset& records, const std::string& sql,
-                   const std::vector<std::string>& params, bool& exists);
 
   // Steps of ApplyLine.
   // `Row` is the record class of the map, or one derived from it.
@@ -102,8 +91,6 @@ class ImportProcessor {
   void NoteLine(const std::string& what) const;
   void NoteRefused(const std::string& reason);
   void NoteFailedWrite(const char* write, const char* table) const;
-  void NoteSkippedLine(std::string_view line);
-  void NoteSummary(bool completed, double seconds) const;
 
   ImportTable selector_ = eTabVendor;
   ImportLayout layout_;
@@ -125,8 +112,8 @@ class ImportProcessor {
   bool notes_lines_ = false;
   bool lines_noted_ = false;
   bool missing_file_noted_ = false;
-  PassCounts counts_;
-  OdbcDatabase database_;  // declared before the records, so it outlives them
+  ImportPassCounts counts_;  // of the current pass
+  OdbcDatabase database_;    // declared before the records, so it outlives them
   std::unique_ptr<ImportRecords> records_;
   std::function<void(OdbcDatabase&)> before_flag_;
 };
