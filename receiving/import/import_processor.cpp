@@ -1,7 +1,5 @@
 #include "receiving/import/import_processor.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -11,6 +9,7 @@
 #include "core/format.h"
 #include "core/report.h"
 #include "receiving/import/import_fields.h"
+#include "receiving/import/import_file_removal.h"
 #include "receiving/import/import_kind.h"
 #include "receiving/import/import_notes.h"
 #include "receiving/import/import_sql.h"
@@ -337,25 +336,11 @@ Status ImportProcessor::FlagForHandhelds(std::int32_t unique_id) {
   return result;
 }
 
-// Only the file that every pass read is removed: a file that the business
-// system dropped at the same path meanwhile, or that the first pass did not
-// find, waits for the next import.
+// Only the file that every pass read is removed.
 Status ImportProcessor::DeleteImportFile() {
   if (!file_opened_) return status::kOk;
   file_opened_ = false;
-  const bool changed = std::exchange(file_changed_, false);
-  std::optional<FileIdentity> now = IdentityAt(import_file_path_);
-  if (now && (changed || !(*now == read_identity_))) {
-    Report("Import file " + import_file_path_ +
-           " changed during the import; it was left in place and will be imported at the next "
-           "synchronisation");
-    return status::kOk;
-  }
-  if (::unlink(import_file_path_.c_str()) != 0) {
-    const int error_number = errno;
-    Report("Could not delete import file after processing. Errno = " +
-           std::to_string(error_number));
-  }
+  RemoveImportFile(import_file_path_, read_identity_, std::exchange(file_changed_, false));
   return status::kOk;
 }
 
