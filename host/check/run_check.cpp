@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/datastore_config.h"
-#include "core/registry.h"
+#include "core/platform/settings_store.h"
 #include "core/report.h"
 #include "host/check/asset_check.h"
 #include "host/check/check_list.h"
@@ -59,7 +59,9 @@ bool CheckSettings(const DataStoreConfig& config, const std::vector<std::string>
       boxes += (boxes.empty() ? "\"" : "; \"") + line + "\"";
     }
   }
-  if (exposed) {
+  if (file.empty()) {
+    list.Pass("settings permissions", "the registry key keeps its own access rules");
+  } else if (exposed) {
     list.Fail("settings permissions", file +
                                           " holds a database password and can be read by group "
                                           "or others; chmod 600 it");
@@ -70,7 +72,8 @@ bool CheckSettings(const DataStoreConfig& config, const std::vector<std::string>
     list.Fail("settings", (boxes.empty() ? "" : "the plug-in shows " + boxes + "; ") + notes);
     return config.Readable();
   }
-  list.Pass("settings", file + ": DBType " + config.DbType() + ", every value present" +
+  list.Pass("settings", (file.empty() ? "registry key " + DataStoreKeyPath() : file) + ": DBType " +
+                            config.DbType() + ", every value present" +
                             (notes.empty() ? "" : " (" + notes + ")"));
   return true;
 }
@@ -81,9 +84,9 @@ int RunCheck(const std::string& plugin_argument) {
   RecordLine("check started");
   CheckList list;
   const std::string file = SettingsFilePath();
-  RegistryKey key;
-  if (int code = key.Open(file, DataStoreKeyPath()); code != 0) {
-    list.Fail("settings", SettingsOpenProblem(file, code));
+  SettingsStore key;
+  if (int code = key.Open(); code != 0) {
+    list.Fail("settings", key.OpenProblem(code));
     list.Finish();
     return kSomeFailed;
   }

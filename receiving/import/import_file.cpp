@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/platform/file_stream.h"
 #include "core/text.h"
 
 namespace palvo {
@@ -87,7 +88,7 @@ int ImportFile::Open(const std::string& path) {
   identity_ = FileIdentity{};
   line_number_ = 0;
   last_end_ = LineEnd::kLineFeed;
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::FILE* file = OpenFile(path, "r");
   if (file == nullptr) return errno != 0 ? errno : EIO;
   file_.reset(file);
   identity_ = IdentityOf(file);

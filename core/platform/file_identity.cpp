@@ -1,0 +1,9 @@
+#include "core/platform/file_identity.h"
+
+namespace palvo {
+
+bool operator==(const FileIdentity& a, const FileIdentity& b) {
+  return a.volume == b.volume && a.index == b.index && a.size == b.size && a.modified == b.modified;
+}
+
+}  // namespace palvo
