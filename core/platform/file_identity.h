@@ -23,5 +23,6 @@ bool operator==(const FileIdentity& a, const FileIdentity& b);
 std::optional<FileIdentity> IdentityAt(const std::string& path);
 // The identity of an open file; all zero when it cannot be had.
 FileIdentity IdentityOf(std::FILE* file);
+FileIdentity IdentityOfDescriptor(int fd);
 
 }  // namespace palvo

@@ -20,9 +20,11 @@ std::optional<FileIdentity> IdentityAt(const std::string& path) {
   return IdentityOfStatus(status);
 }
 
-FileIdentity IdentityOf(std::FILE* file) {
+FileIdentity IdentityOf(std::FILE* file) { return IdentityOfDescriptor(fileno(file)); }
+
+FileIdentity IdentityOfDescriptor(int fd) {
   struct stat status {};
-  if (::fstat(fileno(file), &status) != 0) return FileIdentity{};
+  if (::fstat(fd, &status) != 0) return FileIdentity{};
   return IdentityOfStatus(status);
 }
 

@@ -33,8 +33,10 @@ std::optional<FileIdentity> IdentityAt(const std::string& path) {
   return identity;
 }
 
-FileIdentity IdentityOf(std::FILE* file) {
-  const intptr_t handle = _get_osfhandle(_fileno(file));
+FileIdentity IdentityOf(std::FILE* file) { return IdentityOfDescriptor(_fileno(file)); }
+
+FileIdentity IdentityOfDescriptor(int fd) {
+  const intptr_t handle = _get_osfhandle(fd);
   if (handle == -1) return FileIdentity{};
   return IdentityOfHandle(reinterpret_cast<HANDLE>(handle)).value_or(FileIdentity{});
 }

@@ -36,18 +36,24 @@ int SettingsStore::OpenRegistry() {
 int SettingsStore::QueryRegistry(std::string_view name, std::size_t buffer_size,
                                  std::string& out) const {
   if (registry_key_ == nullptr) return ERROR_INVALID_HANDLE;
-  std::vector<wchar_t> buffer(buffer_size);
+  const HKEY key = static_cast<HKEY>(registry_key_);
+  const std::wstring value_name = WideFromUtf8(name);
   DWORD type = 0;
-  DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
-  const LSTATUS result =
-      RegQueryValueExW(static_cast<HKEY>(registry_key_), WideFromUtf8(name).c_str(), nullptr, &type,
-                       reinterpret_cast<BYTE*>(buffer.data()), &bytes);
+  DWORD bytes = 0;
+  LSTATUS result = RegQueryValueExW(key, value_name.c_str(), nullptr, &type, nullptr, &bytes);
   if (result != ERROR_SUCCESS) return static_cast<int>(result);
   // Only plain strings are settings; a value of another type is not there.
   if (type != REG_SZ) return ERROR_FILE_NOT_FOUND;
+  std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
+  bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+  result = RegQueryValueExW(key, value_name.c_str(), nullptr, &type,
+                            reinterpret_cast<BYTE*>(buffer.data()), &bytes);
+  if (result != ERROR_SUCCESS) return static_cast<int>(result);
   // The stored size may or may not count a terminating zero.
   std::size_t length = bytes / sizeof(wchar_t);
   while (length > 0 && buffer[length - 1] == L'\0') --length;
+  // The caller's buffer holds buffer_size characters, the terminating zero
+  // included.
   if (length >= buffer_size) return ERROR_MORE_DATA;
   out = Utf8FromWide(std::wstring_view(buffer.data(), length));
   return 0;

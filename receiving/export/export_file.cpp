@@ -1,8 +1,9 @@
 #include "receiving/export/export_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/file_handle.h"
+#include "core/platform/file_descriptor.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_stream.h"
 
 namespace palvo {
 
@@ -10,14 +11,12 @@ ExportFile::~ExportFile() { Release(); }
 
 bool ExportFile::Open(const std::string& path) {
   Release();
-  // "e": the descriptor is not inherited by programs the host starts.
-  stream_ = std::fopen(path.c_str(), "ae");
+  stream_ = OpenFile(path, "a");
   if (stream_ == nullptr) return false;
-  struct stat info {};
   const int descriptor = fileno(stream_);
-  if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
-    opened_length_ = info.st_size;
-    cut_descriptor_ = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  if (IsRegularFile(descriptor)) {
+    opened_length_ = IdentityOfDescriptor(descriptor).size;
+    cut_descriptor_ = DuplicateDescriptor(descriptor);
   }
   return true;
 }
@@ -42,7 +41,7 @@ void ExportFile::CutBack() {
     std::fclose(stream_);
     stream_ = nullptr;
   }
-  if (cut_descriptor_ >= 0 && ftruncate(cut_descriptor_, opened_length_) != 0) {
+  if (cut_descriptor_ >= 0 && !TruncateFile(cut_descriptor_, opened_length_)) {
     // Nothing more can be done: the records of this pass stay in the file.
   }
   Release();
@@ -54,7 +53,7 @@ void ExportFile::Release() {
     stream_ = nullptr;
   }
   if (cut_descriptor_ >= 0) {
-    ::close(cut_descriptor_);
+    UniqueFd(cut_descriptor_).Reset();
     cut_descriptor_ = -1;
   }
   opened_length_ = 0;

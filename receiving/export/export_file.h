@@ -1,7 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -36,7 +35,7 @@ class ExportFile {
  private:
   std::FILE* stream_ = nullptr;
   int cut_descriptor_ = -1;  // kept after Close so a failed marking can still cut back
-  off_t opened_length_ = 0;
+  std::int64_t opened_length_ = 0;
 };
 
 }  // namespace palvo
