@@ -24,11 +24,6 @@ int SettingsStore::QueryString(std::string_view name, std::size_t buffer_size,
   return file_key_.QueryString(name, buffer_size, out);
 }
 
-bool SettingsStore::ReadableByOthers() const {
-  // Read permission for group (040) or others (004).
-  return !file_.empty() && (file_key_.FileMode() & 044) != 0;
-}
-
 std::string SettingsStore::Description() const {
   if (file_.empty()) return "registry key " + DataStoreKeyPath();
   return "settings file " + file_;

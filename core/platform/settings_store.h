@@ -35,8 +35,9 @@ class SettingsStore {
   int QueryString(std::string_view name, std::size_t buffer_size, std::string& out) const;
   // True when `error` from QueryString means the value is too long.
   bool TooLong(int error) const;
-  // True when the store is a file that group or others can read. It may hold
-  // a password; the registry has access rules of its own.
+  // True when the store is a file that group or others can read: it may
+  // hold a password. Always false on Windows, whose registry and files keep
+  // access lists of their own.
   bool ReadableByOthers() const;
   // "settings file PATH" or "registry key HKEY_LOCAL_MACHINE\...".
   std::string Description() const;

@@ -15,6 +15,11 @@ std::string SettingsStore::FilePath() {
 
 bool SettingsStore::TooLong(int error) const { return error == ERANGE; }
 
+bool SettingsStore::ReadableByOthers() const {
+  // Read permission for group (040) or others (004).
+  return (file_key_.FileMode() & 044) != 0;
+}
+
 int SettingsStore::OpenRegistry() { return ENOENT; }
 
 int SettingsStore::QueryRegistry(std::string_view, std::size_t, std::string&) const {

@@ -21,6 +21,10 @@ bool SettingsStore::TooLong(int error) const {
   return file_.empty() ? error == ERROR_MORE_DATA : error == ERANGE;
 }
 
+// Neither the registry nor a file here has Unix permission bits: access is
+// governed by the system's own access lists, so there is nothing to warn of.
+bool SettingsStore::ReadableByOthers() const { return false; }
+
 int SettingsStore::OpenRegistry() {
   CloseRegistry();
   HKEY key = nullptr;
