@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/platform/file_stream.h"
 #include "core/platform/local_time.h"
+#include "core/platform/message_box.h"
 #include "core/platform/process.h"
 
 namespace palvo {
@@ -95,7 +96,10 @@ void StandardReportSink::Show(std::string_view text) {
   std::fclose(file);
 }
 
-void Report(std::string_view text) { ShowOnCurrentSink(text); }
+void Report(std::string_view text) {
+  ShowOnCurrentSink(text);
+  if (MessageBoxesWanted()) ShowMessageBox(text);
+}
 
 void Note(std::string_view text) {
   if (QuietNotes() && !ReportFileNamed()) return;

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // 234 is ERROR_MORE_DATA: 256 characters do not fit the buffer.
                       CodeCase{"TooLong", std::string(256, 'x'),
                                "MSSQL_DB not in registry error = 234"}),
-    [](const ::testing::TestParamInfo<CodeCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CodeCase>& each) { return each.param.name; });
 
 TEST(RegistrySettings, LengthLimitsCountCharacters) {
   RegistryValues registry(kMySqlValues);
