@@ -1,4 +1,5 @@
 #include "core/odbc/db_error.h"
+#include "core/report.h"
 #include "receiving/export/export_processor.h"
 #include "receiving/store/failure_report.h"
 #include "receiving/store/receiving_session.h"
@@ -30,18 +31,34 @@ Status ExportProcessor::RunPass(const DataStoreConfig& config) {
       opened != status::kOk) {
     return opened;
   }
-  if (!file_.Open(config.ForeAftExportFile)) return status::kOpenExportFile;
+  export_path_ = config.ForeAftExportFile;
+  if (!file_.Open(export_path_)) {
+    Note("cannot open the export file " + export_path_ + ": " + file_.Error());
+    return status::kOpenExportFile;
+  }
 
   Status result = WriteHeaders();
   // Records count as written only once the file has taken them all.
   if (result == status::kOk && !file_.Close()) result = status::kWriteExport;
+  if (result == status::kWriteExport) {
+    Note("cannot write the export file " + export_path_ + ": " + file_.Error());
+  }
   if (result != status::kOk) {
-    file_.CutBack();
+    CutBackFile();
     return result;
   }
 
   if (before_marking_) before_marking_(database_);
   return MarkWrittenHeaders();
+}
+
+// Drops this pass's records, unless another program changed the file
+// meanwhile: then the file stays as that program left it.
+void ExportProcessor::CutBackFile() {
+  if (file_.CutBack() == ExportFile::CutResult::kChangedByOther) {
+    Note("the export file " + export_path_ +
+         " was changed by another program during the pass: it is left as it is");
+  }
 }
 
 Status ExportProcessor::WriteHeaders() {

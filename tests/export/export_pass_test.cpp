@@ -210,7 +210,9 @@ TEST_P(ExportPassTest, ExportFolderThatDoesNotExist) {
   settings_.Write(SettingsWith(dir_.File("no-such-folder/receipts.txt")));
 
   EXPECT_EQ(RunExport(), -14);
-  EXPECT_TRUE(capture_.boxes.empty());
+  EXPECT_EQ(capture_.boxes, std::vector<std::string>{"note: cannot open the export file " +
+                                                     dir_.File("no-such-folder/receipts.txt") +
+                                                     ": No such file or directory"});
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
 }
 
@@ -310,7 +312,9 @@ TEST_P(ExportPassTest, FullDiskEndsThePassBeforeMarking) {
   settings_.Write(SettingsWith("/dev/full"));
 
   EXPECT_EQ(RunExport(), -15);
-  EXPECT_TRUE(capture_.boxes.empty());
+  EXPECT_EQ(capture_.boxes, std::vector<std::string>{
+                                "note: cannot write the export file /dev/full: No space left on "
+                                "device"});
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
 }
 
@@ -518,7 +522,8 @@ TEST_P(ExportPassTest, LostSessionWithHeadersUnmarkedCutsTheFileBack) {
   EXPECT_EQ(ReadFile(export_path_), "");
 }
 
-TEST_P(ExportPassTest, LostSessionWithHeadersMarkedKeepsTheRecords) {
+// The work is durable: the failure is reported and the pass succeeds.
+TEST_P(ExportPassTest, LostSessionWithHeadersMarkedKeepsTheRecordsAndSucceeds) {
   AddReferenceRows(store_);
   AddHeader(store_, 1);
   ExportProcessor processor;
@@ -528,9 +533,38 @@ TEST_P(ExportPassTest, LostSessionWithHeadersMarkedKeepsTheRecords) {
     store_.Exec("UPDATE header002 SET Status = 1 WHERE UniqueID = 1");
   });
 
+  EXPECT_EQ(processor.Export(), 0);
+
+  ASSERT_EQ(capture_.boxes.size(), 3u);
+  EXPECT_EQ(capture_.boxes[0],
+            "Palvo conduit: update header002 set Status = 1 where UniqueID in (1)");
+  EXPECT_EQ(capture_.boxes[2],
+            "note: the marking of the exported headers failed after it was committed: the pass "
+            "is complete");
+  EXPECT_EQ(Keys(), std::vector<std::string>{"HDR 1"});
+  ASSERT_EQ(RunExport(), 0);
+  EXPECT_EQ(Keys(), std::vector<std::string>{"HDR 1"});
+}
+
+// Another program empties the file (picks it up) during a pass that then
+// fails: the file stays as that program left it, and the receipts go out
+// again with the next pass.
+TEST_P(ExportPassTest, FailedPassLeavesAFileThatAnotherProgramChanged) {
+  AddReferenceRows(store_);
+  AddHeader(store_, 1);
+  store_.Exec(RefuseMarkingTrigger(GetParam(), 1));
+  WriteFile(export_path_, "an earlier record\r\n");
+  ExportProcessor processor;
+  processor.SetBeforeMarking([&](OdbcDatabase&) { WriteFile(export_path_, ""); });
+
   EXPECT_EQ(processor.Export(), -5);
 
-  EXPECT_EQ(Keys(), std::vector<std::string>{"HDR 1"});
+  ASSERT_EQ(capture_.boxes.size(), 3u);
+  EXPECT_EQ(capture_.boxes[2], "note: the export file " + export_path_ +
+                                   " was changed by another program during the pass: it is "
+                                   "left as it is");
+  EXPECT_EQ(ReadFile(export_path_), "");
+  EXPECT_EQ(HeaderStatus(store_, 1), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExportPassTest, ::testing::ValuesIn(kAllEngines),
