@@ -51,6 +51,16 @@ class StatementHolder {
   ~StatementHolder() = default;
 };
 
+// Time-outs on the network, longer than the 90-second query time-out so
+// that a slow statement ends with its own status; they end a pass that a
+// server which accepts the connection and never answers would hold for ever.
+struct NetworkTimeouts {
+  int login_seconds = 30;        // the whole login (connect and handshake)
+  int read_write_seconds = 120;  // any one read or write on the connection
+};
+// What every session gets when it opens. Only the tests shorten them.
+inline NetworkTimeouts default_network_timeouts;
+
 class OdbcDatabase {
  public:
   OdbcDatabase();
