@@ -5,6 +5,7 @@
 
 #include "asset/export/asset_export.h"
 #include "asset/import/asset_import.h"
+#include "core/absolute_path.h"
 #include "core/frame.h"
 #include "core/quiet_settings.h"
 #include "core/report.h"
@@ -13,10 +14,16 @@
 namespace {
 
 // 0 when the lock is taken or there is no store to lock; -2 with its note
-// when another run holds the store.
+// when the store's Path is not absolute or another run holds the store.
 palvo::Status TakeAssetRunLock(palvo::StoreLockFile& lock) {
   const std::string path = palvo::ReadSettingsQuietly(palvo::kAssetSettings).AccessPath;
-  if (path.empty() || lock.Take(path, palvo::kRunLockWait) != palvo::StoreLockFile::Result::kHeld) {
+  if (path.empty()) return palvo::status::kOk;
+  if (const palvo::Status absolute =
+          palvo::RequireAbsolutePath("Path", path, palvo::status::kOpenSession);
+      absolute != palvo::status::kOk) {
+    return absolute;
+  }
+  if (lock.Take(path, palvo::kRunLockWait) != palvo::StoreLockFile::Result::kHeld) {
     return palvo::status::kOk;
   }
   palvo::Note(palvo::StoreHeldNote(path, lock.Holder(), palvo::kRunLockWait));

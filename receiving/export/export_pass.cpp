@@ -1,5 +1,7 @@
+#include "core/absolute_path.h"
 #include "core/odbc/db_error.h"
 #include "core/report.h"
+#include "core/text.h"
 #include "receiving/export/export_processor.h"
 #include "receiving/store/failure_report.h"
 #include "receiving/store/receiving_session.h"
@@ -27,6 +29,7 @@ Status ExportProcessor::Export() {
 // holds the records of complete passes only and the next pass writes these
 // receipts again, whole.
 Status ExportProcessor::RunPass(const DataStoreConfig& config) {
+  if (const Status paths = CheckPaths(config); paths != status::kOk) return paths;
   if (const Status opened = OpenReceivingSession(database_, ConnectForm::kExport, config);
       opened != status::kOk) {
     return opened;
@@ -50,6 +53,19 @@ Status ExportProcessor::RunPass(const DataStoreConfig& config) {
 
   if (before_marking_) before_marking_(database_);
   return MarkWrittenHeaders();
+}
+
+// Before anything is touched: the export file, and an SQLite store's
+// database file, must be named by absolute paths.
+Status ExportProcessor::CheckPaths(const DataStoreConfig& config) {
+  if (EqualsIgnoringCase(config.Driver, "SQLite3")) {
+    if (const Status store = RequireAbsolutePath("MySQL_DB", config.DB, status::kOpenSession);
+        store != status::kOk) {
+      return store;
+    }
+  }
+  return RequireAbsolutePath("ForeAftExportFile", config.ForeAftExportFile,
+                             status::kOpenExportFile);
 }
 
 // Drops this pass's records, unless another program changed the file

@@ -2,6 +2,7 @@
 
 #include "core/quiet_settings.h"
 #include "core/report.h"
+#include "core/text.h"
 #include "receiving/store/receiving_session.h"
 
 namespace palvo {
@@ -14,6 +15,16 @@ std::string ReceivingRunLock::LockName(const std::string& database) {
 Status ReceivingRunLock::Take(std::chrono::milliseconds wait) {
   const DataStoreConfig config = ReadSettingsQuietly(kReceivingSettings);
   if (config.Driver.empty()) return status::kOk;
+  // An SQLite store is its file: no connection is needed to lock it. A path
+  // that is not absolute is refused by the pass itself.
+  if (EqualsIgnoringCase(config.Driver, "SQLite3")) {
+    if (!config.DB.starts_with('/') ||
+        file_.Take(config.DB, wait) != StoreLockFile::Result::kHeld) {
+      return status::kOk;
+    }
+    Note(StoreHeldNote(config.DB, file_.Holder(), wait));
+    return status::kOpenSession;
+  }
   try {
     if (!session_.Open(BuildConnectString(ConnectForm::kImport, config))) return status::kOk;
   } catch (const DbError&) {
