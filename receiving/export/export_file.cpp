@@ -116,6 +116,19 @@ bool ExportFile::Unchanged() const {
          held.st_mtim.tv_sec == modified_.tv_sec && held.st_mtim.tv_nsec == modified_.tv_nsec;
 }
 
+bool ExportFile::CutEarlierRecords(dev_t device, ino_t inode, off_t offset, off_t length) {
+  if (!open_ || !regular_ || written_ != 0 || !buffer_.empty()) return false;
+  struct stat info {};
+  if (device != device_ || inode != inode_ || fstat(fd_.get(), &info) != 0 ||
+      info.st_size != offset + length || offset < 0 || length <= 0) {
+    return false;
+  }
+  if (ftruncate(fd_.get(), offset) != 0) return false;
+  opened_length_ = offset;
+  NoteModification();
+  return true;
+}
+
 ExportFile::CutResult ExportFile::CutBack() {
   buffer_.clear();  // never reaches the file
   CutResult result = CutResult::kNothingToCut;

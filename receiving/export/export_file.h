@@ -50,6 +50,12 @@ class ExportFile {
   // Where this pass's records begin and how many bytes reached the file.
   off_t OpenedLength() const { return opened_length_; }
   off_t WrittenLength() const { return written_; }
+  dev_t Device() const { return device_; }
+  ino_t Inode() const { return inode_; }
+  // Cuts an earlier pass's records off the open file: only when it is still
+  // that file (device, inode) and ends exactly with those `length` bytes from
+  // `offset`. True when cut.
+  bool CutEarlierRecords(dev_t device, ino_t inode, off_t offset, off_t length);
   // Whether the file at the path is still the one this pass opened, at the
   // length and with the time of change its last write left.
   bool Unchanged() const;

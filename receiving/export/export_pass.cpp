@@ -40,6 +40,10 @@ Status ExportProcessor::RunPass(const DataStoreConfig& config) {
     return status::kOpenExportFile;
   }
 
+  if (const Status resolved = ResolvePending(); resolved != status::kOk) {
+    file_.Release();
+    return resolved;
+  }
   Status result = WriteHeaders();
   // Records count as written only once the file has taken them all.
   if (result == status::kOk && !file_.Close()) result = status::kWriteExport;

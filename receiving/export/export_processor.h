@@ -75,6 +75,8 @@ class ExportProcessor {
   // What a marking that failed left in the store.
   enum class Marking { kNone, kAll, kUnknown };
   Marking ReadMarking();
+  void KeepPendingRecord();
+  Status ResolvePending();
   void CutBackFile();
 
   ExportFile file_;

@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 #include "core/odbc/odbc_transaction.h"
 #include "core/report.h"
 #include "receiving/export/export_processor.h"
+#include "receiving/export/pending_export.h"
 #include "receiving/export/sql_format.h"
 #include "receiving/store/db_step.h"
 #include "receiving/store/failure_report.h"
@@ -88,10 +92,64 @@ Status ExportProcessor::MarkWrittenHeaders() {
       // A receipt written twice is better than a receipt lost: the records
       // stay.
       Note("whether the exported headers were marked cannot be read: their records stay in " +
-           export_path_);
+           export_path_ + " until the next pass reads it");
+      KeepPendingRecord();
       break;
   }
   return status::kUpdateStatement;
+}
+
+// Leaves a record of this pass beside the export file, for the next pass to
+// resolve once the store can be read again.
+void ExportProcessor::KeepPendingRecord() {
+  PendingExport pending;
+  pending.offset = file_.OpenedLength();
+  pending.length = file_.WrittenLength();
+  pending.device = file_.Device();
+  pending.inode = file_.Inode();
+  pending.headers = written_headers_;
+  if (pending.length == 0) return;
+  if (!pending.Save(PendingExport::PathFor(export_path_))) {
+    Note("the record of this pass cannot be kept beside " + export_path_);
+  }
+}
+
+// Before anything else, an earlier pass whose marking could not be read:
+// when its headers read as unmarked, its records are cut off the file (this
+// pass writes them again, in order), but only while the file still ends with
+// them; when they read as marked, its records stay. Either way the record
+// goes. A store that cannot be read keeps the record for the next pass.
+Status ExportProcessor::ResolvePending() {
+  const std::string path = PendingExport::PathFor(export_path_);
+  if (access(path.c_str(), F_OK) != 0) return status::kOk;
+  const std::optional<PendingExport> pending = PendingExport::Load(path);
+  if (!pending || pending->headers.empty()) {
+    Note("the record " + path + " of an earlier pass cannot be read: it is removed");
+    unlink(path.c_str());
+    return status::kOk;
+  }
+  std::size_t marked = 0;
+  sql_text_ = FormatSql(
+      kMarkedQuery, "header002",
+      IdList(std::span(pending->headers).first(std::min(kMarkBatch, pending->headers.size())))
+          .c_str());
+  if (const Status read = DbStep(sql_text_, status::kOpenQuery,
+                                 [&] { marked = CountMarked(database_, pending->headers); });
+      read != status::kOk) {
+    return read;
+  }
+  if (marked != 0) {
+    Note("an earlier pass's headers read as marked: its records stay in " + export_path_);
+  } else if (file_.CutEarlierRecords(pending->device, pending->inode, pending->offset,
+                                     pending->length)) {
+    Note("an earlier pass's headers read as unmarked: its records were cut off " + export_path_ +
+         " and are written again");
+  } else {
+    Note("an earlier pass's headers read as unmarked, but " + export_path_ +
+         " no longer ends with its records: they stay");
+  }
+  unlink(path.c_str());
+  return status::kOk;
 }
 
 // What a failed marking left: read on the pass's session after the rollback,

@@ -567,6 +567,62 @@ TEST_P(ExportPassTest, FailedPassLeavesAFileThatAnotherProgramChanged) {
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
 }
 
+// The marking's outcome cannot be read: the session is lost at the commit
+// and the store cannot be read for a while. The records stay with a record
+// of the pass beside the file, and the next pass resolves it: each receipt
+// ends in the file exactly once.
+struct UnknownOutcomeCase {
+  const char* name;
+  bool committed;  // whether the lost commit had marked the headers
+  const char* note;
+};
+
+TEST_P(ExportPassTest, MarkingOfUnknownOutcomeIsResolvedByTheNextPass) {
+  const UnknownOutcomeCase cases[] = {
+      {"not committed", false,
+       "note: an earlier pass's headers read as unmarked: its records were "
+       "cut off "},
+      {"committed", true, "note: an earlier pass's headers read as marked: its records stay in "},
+  };
+  AddReferenceRows(store_);
+  for (const UnknownOutcomeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    store_.Exec("DELETE FROM header002");
+    AddHeader(store_, 1);
+    AddHeader(store_, 2);
+    WriteFile(export_path_, "");
+    const std::string pending = export_path_ + ".pending";
+    ExportProcessor processor;
+    processor.SetBeforeMarking([&](OdbcDatabase& session) {
+      session.Close();
+      store_.Exec("ALTER TABLE header002 RENAME TO header002_away");
+    });
+    CaptureSink capture;
+
+    EXPECT_EQ(processor.Export(), -5);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"HDR 1", "HDR 2"}));
+    EXPECT_TRUE(FileExists(pending));
+    ASSERT_EQ(capture.boxes.size(), 3u);
+    EXPECT_EQ(capture.boxes[2].rfind("note: whether the exported headers were marked cannot be "
+                                     "read: their records stay in ",
+                                     0),
+              0u)
+        << capture.boxes[2];
+
+    store_.Exec("ALTER TABLE header002_away RENAME TO header002");
+    if (c.committed) store_.Exec("UPDATE header002 SET Status = 1");
+    capture.boxes.clear();
+
+    EXPECT_EQ(RunExport(), 0);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"HDR 1", "HDR 2"}));
+    EXPECT_EQ(HeaderStatus(store_, 1), "1");
+    EXPECT_EQ(HeaderStatus(store_, 2), "1");
+    EXPECT_FALSE(FileExists(pending));
+    ASSERT_EQ(capture.boxes.size(), 1u);
+    EXPECT_EQ(capture.boxes[0].rfind(c.note, 0), 0u) << capture.boxes[0];
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ExportPassTest, ::testing::ValuesIn(kAllEngines),
                          EngineParamName);
 
