@@ -225,6 +225,14 @@ bool OdbcDatabase::Open(const std::string& connect_string) {
     if (!text.empty() && text.back() != ';') text += ';';
     text += name + "=" + value;
   }
+  const auto names = [&](const char* key, const char* value) {
+    return std::any_of(attributes.begin(), attributes.end(), [&](const Attribute& attribute) {
+      return attribute.key == key && (value == nullptr || Lower(attribute.value) == value);
+    });
+  };
+  if (names("driver", "sqlite3") && !names("timeout", nullptr)) {
+    text += ";Timeout=" + std::to_string(default_sqlite_busy_ms);
+  }
 
   // No completed connect string is asked for: it would hold the password.
   SQLRETURN rc = SQLDriverConnect(

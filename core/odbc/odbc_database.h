@@ -60,6 +60,10 @@ struct NetworkTimeouts {
 };
 // What every session gets when it opens. Only the tests shorten them.
 inline NetworkTimeouts default_network_timeouts;
+// How long a session of the SQLite3 driver waits for a lock that another
+// program holds on the store file (its Timeout option, in milliseconds),
+// unless the connect string sets its own. Only the tests shorten it.
+inline int default_sqlite_busy_ms = 10000;
 
 class OdbcDatabase {
  public:
