@@ -3,6 +3,7 @@
 #include "core/report.h"
 #include "core/text.h"
 #include "receiving/export/export_processor.h"
+#include "receiving/store/db_step.h"
 #include "receiving/store/failure_report.h"
 #include "receiving/store/receiving_session.h"
 
@@ -86,14 +87,15 @@ Status ExportProcessor::WriteHeaders() {
   if (const Status opened = OpenLevel(1); opened != status::kOk) return opened;
   while (!header.IsEOF()) {
     if (const Status written = WriteRecord(1); written != status::kOk) return written;
-    try {
-      header.Edit();
-      current_header_ = header.UniqueID;
-      current_line_ = 0;
-      header.CancelUpdate();
-    } catch (const DbError& error) {
-      ReportDbFailure(sql_text_, error);
-      return status::kEditRow;
+    if (const Status edited = DbStep(sql_text_, status::kEditRow,
+                                     [&] {
+                                       header.Edit();
+                                       current_header_ = header.UniqueID;
+                                       current_line_ = 0;
+                                       header.CancelUpdate();
+                                     });
+        edited != status::kOk) {
+      return edited;
     }
     written_headers_.push_back(current_header_);
     if (const Status lines = WriteLines(); lines != status::kOk) return lines;
@@ -107,13 +109,14 @@ Status ExportProcessor::WriteLines() {
   if (const Status opened = OpenLevel(2); opened != status::kOk) return opened;
   while (!line.IsEOF()) {
     if (const Status written = WriteRecord(2); written != status::kOk) return written;
-    try {
-      line.Edit();
-      current_line_ = line.Line;
-      line.CancelUpdate();
-    } catch (const DbError& error) {
-      ReportDbFailure(sql_text_, error);
-      return status::kEditRow;
+    if (const Status edited = DbStep(sql_text_, status::kEditRow,
+                                     [&] {
+                                       line.Edit();
+                                       current_line_ = line.Line;
+                                       line.CancelUpdate();
+                                     });
+        edited != status::kOk) {
+      return edited;
     }
     if (const Status details = WriteDetails(); details != status::kOk) return details;
     if (const Status moved = MoveToNext(line); moved != status::kOk) return moved;

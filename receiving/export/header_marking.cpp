@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/format.h"
 #include "core/odbc/db_error.h"
 #include "core/odbc/odbc_transaction.h"
 #include "core/report.h"
 #include "receiving/export/export_processor.h"
 #include "receiving/export/pending_export.h"
-#include "receiving/export/sql_format.h"
 #include "receiving/store/db_step.h"
 #include "receiving/store/failure_report.h"
 #include "receiving/store/receiving_session.h"
@@ -47,7 +47,7 @@ std::size_t CountMarked(OdbcDatabase& database, const std::vector<std::int32_t>&
   header00201odbc header(database);
   std::size_t marked = 0;
   ForEachBatch(ids, [&](const std::string& list) {
-    header.Open(FormatSql(kMarkedQuery, "header002", list.c_str()));
+    header.Open(Format(kMarkedQuery, "header002", list.c_str()));
     for (; !header.IsEOF(); header.MoveNext()) ++marked;
     header.Close();
   });
@@ -64,7 +64,7 @@ Status ExportProcessor::MarkWrittenHeaders() {
   if (written_headers_.empty()) return status::kOk;
   std::vector<std::string> statements;
   ForEachBatch(written_headers_, [&](const std::string& list) {
-    statements.push_back(FormatSql(kMarkQuery, "header002", list.c_str()));
+    statements.push_back(Format(kMarkQuery, "header002", list.c_str()));
   });
   sql_text_ = statements.front();
   const Status marked = DbStep(sql_text_, status::kUpdateStatement, [&] {
@@ -129,7 +129,7 @@ Status ExportProcessor::ResolvePending() {
     return status::kOk;
   }
   std::size_t marked = 0;
-  sql_text_ = FormatSql(
+  sql_text_ = Format(
       kMarkedQuery, "header002",
       IdList(std::span(pending->headers).first(std::min(kMarkBatch, pending->headers.size())))
           .c_str());
