@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "core/absolute_path.h"
 #include "core/odbc/db_error.h"
 #include "core/report.h"
@@ -14,6 +17,7 @@ Status ExportProcessor::Export() {
   connect_string_ = BuildConnectString(ConnectForm::kExport, config);
   records_ = std::make_unique<ExportRecords>(database_);
   written_headers_.clear();
+  std::fill(std::begin(records_written_), std::end(records_written_), 0);
 
   const Status result = RunPass(config);
 
@@ -57,7 +61,9 @@ Status ExportProcessor::RunPass(const DataStoreConfig& config) {
   }
 
   if (before_marking_) before_marking_(database_);
-  return MarkWrittenHeaders();
+  const Status marked = MarkWrittenHeaders();
+  if (marked == status::kOk) NoteSummary();
+  return marked;
 }
 
 // Before anything is touched: the export file, and an SQLite store's

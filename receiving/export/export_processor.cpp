@@ -4,6 +4,7 @@
 
 #include "core/format.h"
 #include "core/odbc/db_error.h"
+#include "core/report.h"
 #include "receiving/store/db_step.h"
 #include "receiving/store/failure_report.h"
 
@@ -29,7 +30,18 @@ Status ExportProcessor::WriteRecord(int level) {
     default:
       return status::kOk;
   }
-  return file_.Write(record) ? status::kOk : status::kWriteExport;
+  if (!file_.Write(record)) return status::kWriteExport;
+  ++records_written_[level - 1];
+  return status::kOk;
+}
+
+// One line on what a complete pass did.
+void ExportProcessor::NoteSummary() {
+  Note(
+      Format("export to %s: %zu headers, %zu lines and %zu details written, %lld bytes appended, "
+             "%zu headers marked",
+             export_path_.c_str(), records_written_[0], records_written_[1], records_written_[2],
+             static_cast<long long>(file_.WrittenLength()), written_headers_.size()));
 }
 
 namespace {

@@ -77,6 +77,7 @@ class ExportProcessor {
   Marking ReadMarking();
   void KeepPendingRecord();
   Status ResolvePending();
+  void NoteSummary();
   void CutBackFile();
 
   ExportFile file_;
@@ -89,6 +90,7 @@ class ExportProcessor {
   OdbcDatabase database_;       // declared before the records, so it outlives them
   std::unique_ptr<ExportRecords> records_;
   std::string export_path_;
+  std::size_t records_written_[3] = {};        // headers, lines, details
   std::vector<std::int32_t> written_headers_;  // UniqueIDs, in the order written
   TextLookup lookup_;
   std::function<void(OdbcDatabase&)> before_marking_;

@@ -22,6 +22,16 @@ std::string Right(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+// The boxes before the note that sums up a complete pass, which comes last;
+// fails the test when there is no such note.
+std::vector<std::string> BeforeSummary(const std::vector<std::string>& boxes) {
+  if (boxes.empty() || boxes.back().rfind("note: export to ", 0) != 0) {
+    ADD_FAILURE() << "no summary note at the end";
+    return boxes;
+  }
+  return std::vector<std::string>(boxes.begin(), boxes.end() - 1);
+}
+
 class ExportPassTest : public ::testing::TestWithParam<Engine> {
  protected:
   ExportPassTest() : store_(GetParam()), settings_(SettingsWith(export_path_)) {}
@@ -105,7 +115,7 @@ TEST_P(ExportPassTest, RecordsCarryTheStoredValuesAndLookedUpTexts) {
                 "000000000042"
                 "000000000000" +
                 Right("r1", 30) + Right("", 30) + Right("ref three", 30));
-  EXPECT_TRUE(capture_.boxes.empty());
+  EXPECT_TRUE(BeforeSummary(capture_.boxes).empty());
 }
 
 TEST_P(ExportPassTest, VendorThatDoesNotExistGivesBlanks) {
@@ -119,7 +129,7 @@ TEST_P(ExportPassTest, VendorThatDoesNotExistGivesBlanks) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].substr(37, 12), std::string(12, ' '));
   EXPECT_EQ(records[0].size(), 201u);
-  EXPECT_TRUE(capture_.boxes.empty());
+  EXPECT_TRUE(BeforeSummary(capture_.boxes).empty());
 }
 
 TEST_P(ExportPassTest, RecordsFollowHeadersLinesAndDetailsInOrder) {
@@ -178,9 +188,10 @@ TEST_P(ExportPassTest, RunsAppendAndARunWithNothingNewWritesNothing) {
   ASSERT_EQ(after_second.substr(0, after_first.size()), after_first);
   EXPECT_EQ(Keys(), (std::vector<std::string>{"? an earlier record", "HDR 1", "HDR 2", "LIN 2/1"}));
 
+  capture_.boxes.clear();
   ASSERT_EQ(RunExport(), 0);
   EXPECT_EQ(ReadFile(export_path_), after_second);
-  EXPECT_TRUE(capture_.boxes.empty());
+  EXPECT_TRUE(BeforeSummary(capture_.boxes).empty());
 }
 
 TEST_P(ExportPassTest, EmptyStoreCreatesAnEmptyFile) {
@@ -329,7 +340,7 @@ TEST_P(ExportPassTest, FailedVendorLookupWritesItsMarkerAndGoesOn) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].substr(37, 12), "\xFD" + std::string(11, ' '));
   EXPECT_EQ(records[0].substr(49, 20), Left("JSMITH", 20));
-  ASSERT_EQ(capture_.boxes.size(), 2u);
+  ASSERT_EQ(BeforeSummary(capture_.boxes).size(), 2u);
   EXPECT_EQ(capture_.boxes[0], "Palvo conduit: SELECT * from vendor where UniqueID = 7");
   EXPECT_EQ(capture_.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture_.boxes[1];
   EXPECT_EQ(HeaderStatus(store_, 1), "1");
@@ -369,7 +380,7 @@ TEST_P(ExportPassTest, EveryFailedLookupShowsItsStatementAndWritesItsMarker) {
 
     ASSERT_EQ(RunExport(), 0);
 
-    ASSERT_EQ(capture.boxes.size(), 2 * c.statements.size());
+    ASSERT_EQ(BeforeSummary(capture.boxes).size(), 2 * c.statements.size());
     for (std::size_t i = 0; i < c.statements.size(); ++i) {
       EXPECT_EQ(capture.boxes[2 * i], "Palvo conduit: " + c.statements[i]);
       EXPECT_EQ(capture.boxes[2 * i + 1].rfind("Source: Err=-1, Descr=", 0), 0u)
@@ -431,7 +442,7 @@ TEST_P(ExportPassTest, NullColumns) {
                 "000000000000"
                 "000000000000" +
                 std::string(90, ' '));
-  EXPECT_TRUE(capture_.boxes.empty());
+  EXPECT_TRUE(BeforeSummary(capture_.boxes).empty());
 }
 
 TEST_P(ExportPassTest, LineNumberAbove32767FindsItsDetails) {
@@ -535,7 +546,7 @@ TEST_P(ExportPassTest, LostSessionWithHeadersMarkedKeepsTheRecordsAndSucceeds) {
 
   EXPECT_EQ(processor.Export(), 0);
 
-  ASSERT_EQ(capture_.boxes.size(), 3u);
+  ASSERT_EQ(BeforeSummary(capture_.boxes).size(), 3u);
   EXPECT_EQ(capture_.boxes[0],
             "Palvo conduit: update header002 set Status = 1 where UniqueID in (1)");
   EXPECT_EQ(capture_.boxes[2],
@@ -565,6 +576,30 @@ TEST_P(ExportPassTest, FailedPassLeavesAFileThatAnotherProgramChanged) {
                                    "left as it is");
   EXPECT_EQ(ReadFile(export_path_), "");
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
+}
+
+TEST_P(ExportPassTest, CompletePassSumsUpWhatItDid) {
+  AddReferenceRows(store_);
+  AddHeader(store_, 1);
+  AddLine(store_, 1, 1);
+  AddDetail(store_, 1, 1, 1);
+  AddDetail(store_, 1, 1, 2);
+  AddHeader(store_, 2);
+  WriteFile(export_path_, "an earlier record\r\n");
+
+  ASSERT_EQ(RunExport(), 0);
+
+  const std::size_t appended = ReadFile(export_path_).size() - 19;
+  EXPECT_EQ(capture_.boxes,
+            std::vector<std::string>{
+                "note: export to " + export_path_ + ": 2 headers, 1 lines and 2 details written, " +
+                std::to_string(appended) + " bytes appended, 2 headers marked"});
+  capture_.boxes.clear();
+  ASSERT_EQ(RunExport(), 0);
+  EXPECT_EQ(capture_.boxes, std::vector<std::string>{
+                                "note: export to " + export_path_ +
+                                ": 0 headers, 0 lines and 0 details written, 0 bytes appended, 0 "
+                                "headers marked"});
 }
 
 // The marking's outcome cannot be read: the session is lost at the commit
@@ -618,7 +653,7 @@ TEST_P(ExportPassTest, MarkingOfUnknownOutcomeIsResolvedByTheNextPass) {
     EXPECT_EQ(HeaderStatus(store_, 1), "1");
     EXPECT_EQ(HeaderStatus(store_, 2), "1");
     EXPECT_FALSE(FileExists(pending));
-    ASSERT_EQ(capture.boxes.size(), 1u);
+    ASSERT_EQ(BeforeSummary(capture.boxes).size(), 1u);
     EXPECT_EQ(capture.boxes[0].rfind(c.note, 0), 0u) << capture.boxes[0];
   }
 }

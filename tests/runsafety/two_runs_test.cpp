@@ -71,7 +71,8 @@ class TwoRunsTest : public ::testing::TestWithParam<Engine> {
 
   // Starts two runs of `pass` together; one does the work, the other
   // nothing, and its one report line says why.
-  void RaceTwoRuns(const std::function<Status()>& pass) {
+  // `summary`: how the winner's one note begins, if it writes one.
+  void RaceTwoRuns(const std::function<Status()>& pass, const char* summary) {
     const std::string reports[] = {dir_.File("first.log"), dir_.File("second.log")};
     int start[2];
     ASSERT_EQ(pipe(start), 0);
@@ -84,7 +85,13 @@ class TwoRunsTest : public ::testing::TestWithParam<Engine> {
     ASSERT_EQ(outcome, (std::multiset<int>{-2, 0}));
     const std::string& loser = statuses[0] == -2 ? reports[0] : reports[1];
     const std::string& winner = statuses[0] == -2 ? reports[1] : reports[0];
-    EXPECT_FALSE(FileExists(winner)) << ReadFile(winner);
+    const std::string won = ReadFile(winner);
+    if (summary == nullptr) {
+      EXPECT_FALSE(FileExists(winner)) << won;
+    } else {
+      EXPECT_EQ(std::count(won.begin(), won.end(), '\n'), 1) << won;
+      EXPECT_NE(won.find(summary), std::string::npos) << won;
+    }
     const std::string note = ReadFile(loser);
     EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1) << note;
     EXPECT_NE(note.find(" recvlink note: another run holds the store " +
@@ -109,7 +116,7 @@ TEST_P(TwoRunsTest, SecondAftAtTheSameTimeDoesNothingAndSaysWhy) {
   }
   store_.Exec(insert);
 
-  RaceTwoRuns([] { return ExportProcessor().Export(); });
+  RaceTwoRuns([] { return ExportProcessor().Export(); }, " recvlink note: export to ");
 
   // The store and the file as one run leaves them: each receipt once, all marked.
   std::set<std::string> keys;
@@ -128,10 +135,12 @@ TEST_P(TwoRunsTest, SecondForeAtTheSameTimeDoesNothingAndSaysWhy) {
   }
   WriteFile(dir_.File("import.txt"), file);
 
-  RaceTwoRuns([] {
-    ImportProcessor processor;
-    return RunImportPasses(processor);
-  });
+  RaceTwoRuns(
+      [] {
+        ImportProcessor processor;
+        return RunImportPasses(processor);
+      },
+      nullptr);
 
   // The store as one run leaves it: each vendor once.
   EXPECT_EQ(store_.QueryValue("SELECT COUNT(*) FROM vendor"), std::to_string(kVendors));
