@@ -24,7 +24,6 @@
 namespace palvo::testing {
 namespace {
 
-constexpr int kHeaders = 3000;
 constexpr int kVendors = 3000;
 
 class TwoRunsTest : public ::testing::TestWithParam<Engine> {
@@ -109,6 +108,9 @@ class TwoRunsTest : public ::testing::TestWithParam<Engine> {
 };
 
 TEST_P(TwoRunsTest, SecondAftAtTheSameTimeDoesNothingAndSaysWhy) {
+  // Enough that the first run still holds the store when the second gives
+  // up: the SQLite store exports them faster.
+  const int kHeaders = GetParam() == Engine::kSQLite ? 10000 : 3000;
   std::string insert =
       "INSERT INTO header002 (ModuleCode, Version, Status, Type, UniqueID, VendorID) VALUES ";
   for (int id = 1; id <= kHeaders; ++id) {
