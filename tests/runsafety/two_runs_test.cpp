@@ -110,10 +110,10 @@ class TwoRunsTest : public ::testing::TestWithParam<Engine> {
 TEST_P(TwoRunsTest, SecondAftAtTheSameTimeDoesNothingAndSaysWhy) {
   // Enough that the first run still holds the store when the second gives
   // up: the SQLite store exports them faster.
-  const int kHeaders = GetParam() == Engine::kSQLite ? 10000 : 3000;
+  const int headers = GetParam() == Engine::kSQLite ? 10000 : 3000;
   std::string insert =
       "INSERT INTO header002 (ModuleCode, Version, Status, Type, UniqueID, VendorID) VALUES ";
-  for (int id = 1; id <= kHeaders; ++id) {
+  for (int id = 1; id <= headers; ++id) {
     insert += (id > 1 ? ",(2,1,0,0," : "(2,1,0,0,") + std::to_string(id) + ",0)";
   }
   store_.Exec(insert);
@@ -124,10 +124,10 @@ TEST_P(TwoRunsTest, SecondAftAtTheSameTimeDoesNothingAndSaysWhy) {
   std::set<std::string> keys;
   const std::vector<std::string> records = SplitRecords(ReadFile(export_path_));
   for (const std::string& record : records) keys.insert(RecordKey(record));
-  EXPECT_EQ(records.size(), static_cast<std::size_t>(kHeaders));
-  EXPECT_EQ(keys.size(), static_cast<std::size_t>(kHeaders));
+  EXPECT_EQ(records.size(), static_cast<std::size_t>(headers));
+  EXPECT_EQ(keys.size(), static_cast<std::size_t>(headers));
   EXPECT_EQ(store_.QueryValue("SELECT COUNT(*) FROM header002 WHERE Status = 1"),
-            std::to_string(kHeaders));
+            std::to_string(headers));
 }
 
 TEST_P(TwoRunsTest, SecondForeAtTheSameTimeDoesNothingAndSaysWhy) {
