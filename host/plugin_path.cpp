@@ -5,6 +5,7 @@
 
 #include "core/datastore_config.h"
 #include "core/platform/binary_path.h"
+#include "core/platform/path_form.h"
 #include "core/platform/settings_store.h"
 
 namespace palvo::host {

@@ -9,7 +9,4 @@ namespace palvo {
 // `error` to a one-line message.
 bool OwnBinaryPath(std::string& path, std::string& error);
 
-// True when `name` names a file with a folder, not a bare file name.
-bool HasFolder(const std::string& name);
-
 }  // namespace palvo

@@ -16,6 +16,4 @@ bool OwnBinaryPath(std::string& path, std::string& error) {
   return true;
 }
 
-bool HasFolder(const std::string& name) { return name.find('/') != std::string::npos; }
-
 }  // namespace palvo

@@ -25,6 +25,4 @@ bool OwnBinaryPath(std::string& path, std::string& error) {
   }
 }
 
-bool HasFolder(const std::string& name) { return name.find_first_of("/\\:") != std::string::npos; }
-
 }  // namespace palvo

@@ -6,4 +6,8 @@ bool operator==(const FileIdentity& a, const FileIdentity& b) {
   return a.volume == b.volume && a.index == b.index && a.size == b.size && a.modified == b.modified;
 }
 
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.volume == b.volume && a.index == b.index;
+}
+
 }  // namespace palvo

@@ -18,11 +18,13 @@ struct FileIdentity {
   std::int64_t modified = 0;  // the last write, in the system's own units
 };
 bool operator==(const FileIdentity& a, const FileIdentity& b);
+// True when both name the same file, whatever its size and time.
+bool SameFile(const FileIdentity& a, const FileIdentity& b);
 
 // The identity of the file now at `path`; nullopt when there is none.
 std::optional<FileIdentity> IdentityAt(const std::string& path);
 // The identity of an open file; all zero when it cannot be had.
 FileIdentity IdentityOf(std::FILE* file);
-FileIdentity IdentityOfDescriptor(int fd);
+std::optional<FileIdentity> IdentityOfDescriptor(int fd);
 
 }  // namespace palvo

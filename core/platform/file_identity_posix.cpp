@@ -20,11 +20,13 @@ std::optional<FileIdentity> IdentityAt(const std::string& path) {
   return IdentityOfStatus(status);
 }
 
-FileIdentity IdentityOf(std::FILE* file) { return IdentityOfDescriptor(fileno(file)); }
+FileIdentity IdentityOf(std::FILE* file) {
+  return IdentityOfDescriptor(fileno(file)).value_or(FileIdentity{});
+}
 
-FileIdentity IdentityOfDescriptor(int fd) {
+std::optional<FileIdentity> IdentityOfDescriptor(int fd) {
   struct stat status {};
-  if (::fstat(fd, &status) != 0) return FileIdentity{};
+  if (::fstat(fd, &status) != 0) return std::nullopt;
   return IdentityOfStatus(status);
 }
 

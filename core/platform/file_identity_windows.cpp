@@ -33,12 +33,14 @@ std::optional<FileIdentity> IdentityAt(const std::string& path) {
   return identity;
 }
 
-FileIdentity IdentityOf(std::FILE* file) { return IdentityOfDescriptor(_fileno(file)); }
+FileIdentity IdentityOf(std::FILE* file) {
+  return IdentityOfDescriptor(_fileno(file)).value_or(FileIdentity{});
+}
 
-FileIdentity IdentityOfDescriptor(int fd) {
+std::optional<FileIdentity> IdentityOfDescriptor(int fd) {
   const intptr_t handle = _get_osfhandle(fd);
-  if (handle == -1) return FileIdentity{};
-  return IdentityOfHandle(reinterpret_cast<HANDLE>(handle)).value_or(FileIdentity{});
+  if (handle == -1) return std::nullopt;
+  return IdentityOfHandle(reinterpret_cast<HANDLE>(handle));
 }
 
 }  // namespace palvo
