@@ -74,32 +74,25 @@ for side in linux windows; do
     "\"ForeAftExportFile\"=\"$dir/asset-export.txt\""
 done
 
-run() {  # SIDE PLUG-IN SETTINGS
-  local side=$1 plugin=$2 reg=$3
+conduit() {  # SIDE COMMAND PLUG-IN SETTINGS
+  local side=$1 command=$2 plugin=$3 reg=$4
   if [ "$side" = linux ]; then
-    PALVO_REGISTRY="$reg" "$linux_build/conduit" fore --quiet --plugin "$linux_build/$plugin.so"
+    PALVO_REGISTRY="$reg" "$linux_build/conduit" "$command" --quiet --plugin "$linux_build/$plugin.so"
   else
-    PALVO_REGISTRY="$reg" wine "$windows_build/conduit.exe" fore --quiet --plugin "$windows_build/$plugin.dll"
+    PALVO_REGISTRY="$reg" wine "$windows_build/conduit.exe" "$command" --quiet \
+      --plugin "$windows_build/$plugin.dll"
   fi
 }
 
 for side in linux windows; do
   dir="$work/$side"
-  run $side recvlink "$dir/receiving.reg"
-  run $side assetlink "$dir/asset.reg"
+  conduit $side fore recvlink "$dir/receiving.reg"
+  conduit $side fore assetlink "$dir/asset.reg"
   # Scans as a hand-held synchronisation leaves them, between Fore and Aft.
   sqlite3 "$dir/asset.db" "insert into detail001 (AssetID, DeptID, LocationID, Descr, EntryDateTime)
     values ('A-0002', 7, 12, 'Docking station', '2026-12-18 09:30:00')"
-done
-for side in linux windows; do
-  dir="$work/$side"
-  if [ "$side" = linux ]; then
-    PALVO_REGISTRY="$dir/receiving.reg" "$linux_build/conduit" aft --quiet --plugin "$linux_build/recvlink.so"
-    PALVO_REGISTRY="$dir/asset.reg" "$linux_build/conduit" aft --quiet --plugin "$linux_build/assetlink.so"
-  else
-    PALVO_REGISTRY="$dir/receiving.reg" wine "$windows_build/conduit.exe" aft --quiet --plugin "$windows_build/recvlink.dll"
-    PALVO_REGISTRY="$dir/asset.reg" wine "$windows_build/conduit.exe" aft --quiet --plugin "$windows_build/assetlink.dll"
-  fi
+  conduit $side aft recvlink "$dir/receiving.reg"
+  conduit $side aft assetlink "$dir/asset.reg"
 done
 
 status=0
@@ -118,12 +111,10 @@ for store in receiving asset; do
   fi
 done
 for side in linux windows; do
-  for file in receiving-import.txt asset-import.txt; do
-    if [ "$file" = receiving-import.txt ] && [ -e "$work/$side/$file" ]; then
-      echo "$side: the receiving import file was not removed" >&2
-      status=1
-    fi
-  done
+  if [ -e "$work/$side/receiving-import.txt" ]; then
+    echo "$side: the receiving import file was not removed" >&2
+    status=1
+  fi
 done
 [ $status -eq 0 ] && echo "export files and stores are the same from both builds"
 exit $status
