@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"CarriageReturnLineFeedCountsOnce",
                                std::string(498, 'x') + "\r\nb\r\n",
                                {std::string(498, 'x'), "b"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct FieldCase {
   const char* name;
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 eTabMaster,
                                 At(47, "  Chair\t  ", "Q'1"),
                                 {"Q'1", 0, "", "  Chair", 0, "", "", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // In another character set than UTF-8: the columns are bytes of the file,
 // their text converted to UTF-8, and a byte that does not convert found by
