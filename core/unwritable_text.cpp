@@ -29,7 +29,8 @@ bool ToFileBytes(FileEncoding& encoding, const char* field, std::string& text,
 std::string UnwritableTextReason(const UnwritableText& refusal, const FileEncoding& encoding) {
   const std::string_view text = refusal.text;
   const std::size_t at = refusal.offset < text.size() ? refusal.offset : text.size();
-  const std::size_t length = at < text.size() ? Utf8Length(static_cast<unsigned char>(text[at])) : 0;
+  const std::size_t length =
+      at < text.size() ? Utf8Length(static_cast<unsigned char>(text[at])) : 0;
   const std::string_view character = text.substr(at, length);
   std::string what;
   if (length > 0 && character.size() == length && IsUtf8(character)) {

@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"", 0, std::string(29, 'd'), "", 0, "", "", ""},
                          true,
                          0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 std::vector<std::pair<std::string, bool>> ReadAllIn(const std::string& content,
                                                     const char* encoding_name) {

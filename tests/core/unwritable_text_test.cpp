@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "the byte 0xFF in Descr (byte 3) has no form in windows-1252"},
         RefusalCase{"StoredTextEndingInALeadByte", "windows-1252", "ab\xC3", false,
                     "the byte 0xC3 in Descr (byte 3) has no form in windows-1252"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace palvo

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DoubleByteCharacterCutWhole", "CP932", "VND|\x82\xA0\x82\xA2|", 1, 3, true,
                  "\xE3\x81\x82", 0},
         TextCase{"FieldEndingInALeadByte", "CP932", "VND|a\x82|b", 1, 10, false, "previous", 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(EncodedRecordFields, NameTheFirstUnreadByteOfTheLine) {
   FileEncoding encoding = Opened("windows-1252");
