@@ -17,18 +17,38 @@ ExportProcessor::~ExportProcessor() = default;
 
 Status ExportProcessor::WriteRecord(int level) {
   std::string record;
+  UnwritableText refusal;
+  const header00201odbc& header = records_->header;
+  const line00201odbc& line = records_->line;
+  const detail00202odbc& detail = records_->detail;
+  bool built = false;
+  std::string which;  // the record refused, for its box
   switch (level) {
     case 1:
-      record = HeaderRecordText(records_->header, lookup_);
+      built = HeaderRecordText(header, lookup_, encoding_, record, refusal);
+      which = Format("HDR of header %ld", static_cast<long>(header.UniqueID));
       break;
     case 2:
-      record = LineRecordText(records_->line, records_->header, lookup_);
+      built = LineRecordText(line, header, lookup_, encoding_, record, refusal);
+      which = Format("LIN of header %ld, line %ld", static_cast<long>(line.HeaderID),
+                     static_cast<long>(line.Line));
       break;
     case 3:
-      record = DetailRecordText(records_->detail, records_->header, lookup_);
+      built = DetailRecordText(detail, header, lookup_, encoding_, record, refusal);
+      which = Format("DET of header %ld, line %d, detail %d", static_cast<long>(detail.HeaderID),
+                     detail.Line, detail.Detail);
       break;
     default:
       return status::kOk;
+  }
+  // Skipping the record would lose it, its header being marked exported:
+  // the pass fails, and the receipts are written again, whole, once the
+  // text or the setting is corrected.
+  if (!built) {
+    Report("Could not write export record " + which + ": " +
+           UnwritableTextReason(refusal, encoding_));
+    text_refused_ = true;
+    return status::kWriteExport;
   }
   if (!file_.Write(record)) return status::kWriteExport;
   ++records_written_[level - 1];
