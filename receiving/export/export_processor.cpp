@@ -15,28 +15,35 @@ ExportProcessor::ExportProcessor()
 
 ExportProcessor::~ExportProcessor() = default;
 
+namespace {
+
+// The record of a level as its box names it.
+std::string RecordName(int level, const ExportRecords& records) {
+  if (level == 1) return Format("HDR of header %ld", static_cast<long>(records.header.UniqueID));
+  if (level == 2) {
+    return Format("LIN of header %ld, line %ld", static_cast<long>(records.line.HeaderID),
+                  static_cast<long>(records.line.Line));
+  }
+  return Format("DET of header %ld, line %d, detail %d", static_cast<long>(records.detail.HeaderID),
+                records.detail.Line, records.detail.Detail);
+}
+
+}  // namespace
+
 Status ExportProcessor::WriteRecord(int level) {
   std::string record;
   UnwritableText refusal;
-  const header00201odbc& header = records_->header;
-  const line00201odbc& line = records_->line;
-  const detail00202odbc& detail = records_->detail;
   bool built = false;
-  std::string which;  // the record refused, for its box
   switch (level) {
     case 1:
-      built = HeaderRecordText(header, lookup_, encoding_, record, refusal);
-      which = Format("HDR of header %ld", static_cast<long>(header.UniqueID));
+      built = HeaderRecordText(records_->header, lookup_, encoding_, record, refusal);
       break;
     case 2:
-      built = LineRecordText(line, header, lookup_, encoding_, record, refusal);
-      which = Format("LIN of header %ld, line %ld", static_cast<long>(line.HeaderID),
-                     static_cast<long>(line.Line));
+      built = LineRecordText(records_->line, records_->header, lookup_, encoding_, record, refusal);
       break;
     case 3:
-      built = DetailRecordText(detail, header, lookup_, encoding_, record, refusal);
-      which = Format("DET of header %ld, line %d, detail %d", static_cast<long>(detail.HeaderID),
-                     detail.Line, detail.Detail);
+      built =
+          DetailRecordText(records_->detail, records_->header, lookup_, encoding_, record, refusal);
       break;
     default:
       return status::kOk;
@@ -45,7 +52,7 @@ Status ExportProcessor::WriteRecord(int level) {
   // the pass fails, and the receipts are written again, whole, once the
   // text or the setting is corrected.
   if (!built) {
-    Report("Could not write export record " + which + ": " +
+    Report("Could not write export record " + RecordName(level, *records_) + ": " +
            UnwritableTextReason(refusal, encoding_));
     text_refused_ = true;
     return status::kWriteExport;
