@@ -221,8 +221,11 @@ Status ImportProcessor::ApplyLine() {
     case eTabCustomer:
       return WriteRow(records_->customer, kPartyColumns, kFindCustomer, {r.ID});
     case eTabCustomerItem:
+      // Sent with parameters; its boxes show it with the numbers filled in.
       return WriteRow(records_->customeritem, kCustomerItemColumns, kFindCustomerItem,
-                      {std::to_string(r.CustomerID), std::to_string(r.ItemID)});
+                      {std::to_string(r.CustomerID), std::to_string(r.ItemID)},
+                      Format(kShownCustomerItemQuery, "customeritem",
+                             static_cast<long>(r.CustomerID), static_cast<long>(r.ItemID)));
   }
   return status::kOk;
 }
@@ -232,9 +235,10 @@ Status ImportProcessor::ApplyLine() {
 // transaction; a row up to date is neither written nor flagged.
 template <class Rows, class Row>
 Status ImportProcessor::WriteRow(Rows& rows, const ColumnMap<Row>& map, const std::string& sql,
-                                 const std::vector<std::string>& params) {
+                                 const std::vector<std::string>& params,
+                                 const std::string& shown_sql) {
   Row& row = rows;
-  sql_text_ = sql;
+  sql_text_ = shown_sql.empty() ? sql : shown_sql;
   Status result = DbStep(sql_text_, status::kOpenQuery, [&] { rows.Open(sql, params); });
   if (result != status::kOk) return result;
   if (rows.IsEOF()) {

@@ -77,10 +77,11 @@ class ImportProcessor {
   Status FinishRecord();
 
   // Steps of ApplyLine.
-  // `Row` is the record class of the map, or one derived from it.
+  // `Row` is the record class of the map, or one derived from it. The boxes
+  // show `shown_sql` when it is given, else `sql`.
   template <class Rows, class Row>
   Status WriteRow(Rows& rows, const ColumnMap<Row>& map, const std::string& sql,
-                  const std::vector<std::string>& params);
+                  const std::vector<std::string>& params, const std::string& shown_sql = "");
   Status AddRow(OdbcRecordset& rows, const std::function<void()>& fill);
   Status UpdateRow(OdbcRecordset& rows, std::int32_t unique_id,
                    const std::function<void()>& assign);
