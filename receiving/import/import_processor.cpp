@@ -67,6 +67,9 @@ Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) 
     missing_file_noted_ = true;
     return status::kOk;
   }
+  // A setting that cannot be used fails the pass before the store is
+  // touched; the file stays for the next import.
+  if (!config.OpenFileEncoding(encoding_)) return status::kOpenImportFile;
   notes_lines_ = !lines_noted_;
   lines_noted_ = true;
   Status result = OpenReceivingSession(database_, ConnectForm::kImport, config);
@@ -121,7 +124,7 @@ Status ImportProcessor::CloseImportFile() {
 Status ImportProcessor::ReadImportLine() {
   std::string_view line;
   const bool continues_line = import_file_.LineCut();
-  switch (import_file_.ReadLine(line)) {
+  switch (import_file_.ReadLine(line, encoding_)) {
     case LineRead::kEnd:
       return status::kEndOfImportFile;
     case LineRead::kFailed: {
@@ -143,7 +146,12 @@ Status ImportProcessor::ReadImportLine() {
   }
   if (!MatchesPassTag(selector_, line)) return status::kOk;
   ++counts_.read;
-  ReadRecordFields(selector_, layout_, line, current_);
+  // A text that does not convert is never stored broken: the record is left
+  // out, and the pass goes on with the next line.
+  if (Conversion c = ReadRecordFields(selector_, layout_, line, current_, encoding_); !c.ok) {
+    NoteUnreadByte(line, c.bad_offset);
+    return status::kOk;
+  }
   return FinishRecord();
 }
 
@@ -355,6 +363,18 @@ void ImportProcessor::NoteLine(const std::string& what) const {
 void ImportProcessor::NoteRefused(const std::string& reason) {
   ++counts_.refused;
   NoteLine("refused: " + reason);
+}
+
+// `offset` is where the byte stands in the line last read.
+void ImportProcessor::NoteUnreadByte(std::string_view line, std::size_t offset) {
+  ++counts_.refused;
+  const std::size_t column = import_file_.LineOffset() + offset + 1;
+  Note(
+      Format("import file %s, line %zu, column %zu: byte 0x%02X cannot be read as %s; the %.3s "
+             "record is not imported",
+             import_file_path_.c_str(), import_file_.LineNumber(), column,
+             static_cast<unsigned>(static_cast<unsigned char>(line[offset])),
+             encoding_.Name().c_str(), line.data()));
 }
 
 void ImportProcessor::NoteFailedWrite(const char* write, const char* table) const {

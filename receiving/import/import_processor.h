@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_encoding.h"
 #include "core/odbc/odbc_database.h"
 #include "core/odbc/odbc_recordset.h"
 #include "core/odbc/odbc_transaction.h"
@@ -91,11 +92,13 @@ class ImportProcessor {
   // Notes of a pass.
   void NoteLine(const std::string& what) const;
   void NoteRefused(const std::string& reason);
+  void NoteUnreadByte(std::string_view line, std::size_t offset);
   void NoteFailedWrite(const char* write, const char* table) const;
 
   ImportTable selector_ = eTabVendor;
   ImportLayout layout_;
   ImportFile import_file_;
+  FileEncoding encoding_;  // of the import file, opened by every pass
   bool file_opened_ = false;
   int open_error_ = 0;  // errno of the last failed OpenImportFile
   bool record_ready_ = false;
