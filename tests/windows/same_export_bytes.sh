@@ -16,7 +16,7 @@ receiving_store() {  # FILE
   sqlite3 "$1" <<'SQL'
 INSERT INTO config (ConfigID, ElementID, ElementType, ElementText, DeletedRecord)
   VALUES (259, 1, 1, 'HW', 0), (257, 7, 1, 'Dock 7', 0), (257, 12, 1, 'Aisle 12', 0),
-         (257, 3, 1, 'Pat Jones', 0);
+         (257, 3, 1, 'Jos' || char(233) || ' Jones', 0);
 INSERT INTO vendor (ID, Status, Descr, DeletedRecord) VALUES ('V001', 0, 'Old name', 0);
 INSERT INTO header002 (ModuleCode, Version, Status, Type, PO, VendorID, UserID, LocationID1,
   LocationID2, WeightEntered, WeightSum, LineCount, EntryCount, QtyEntered, QtyActual,
@@ -54,12 +54,14 @@ for side in linux windows; do
   dir="$work/$side"
   mkdir -p "$dir"
   receiving_store "$dir/receiving.db"
-  printf 'VND|V001|North Supply\r\nVND|V002|O'"'"'Brien & Sons\r\nPRD|A100|Widget||EA|1|Widget alt|HW|Handle with care|12.50|1\r\nCUS|C010|Corner Hardware\r\n' \
+  # In windows-1252, as the settings say: iconv reads it on Linux, the code
+  # page on Windows.
+  printf 'VND|V001|North Supply\r\nVND|V002|O'"'"'Brien & Sons\r\nVND|V003|Caf\xe9 M\xfcller \x80\r\nPRD|A100|Widget||EA|1|Widget alt|HW|Handle with care|12.50|1\r\nCUS|C010|Corner Hardware\r\n' \
     >"$dir/receiving-import.txt"
   printf 'EARLIER RECORD\r\n' >"$dir/receiving-export.txt"
   settings "$dir/receiving.reg" '"DBType"="MySQL"' '"MySQL_Driver"="SQLite3"' \
     '"MySQL_Server"="localhost"' "\"MySQL_DB\"=\"$dir/receiving.db\"" '"MySQL_UID"="u"' \
-    '"MySQL_PWD"="p"' '"ForeAftDll"="recvlink"' \
+    '"MySQL_PWD"="p"' '"ForeAftDll"="recvlink"' '"ForeAftFileEncoding"="windows-1252"' \
     "\"ForeAftImportFile\"=\"$dir/receiving-import.txt\"" \
     "\"ForeAftExportFile\"=\"$dir/receiving-export.txt\""
 
@@ -96,6 +98,10 @@ for side in linux windows; do
 done
 
 status=0
+if ! grep -q $'Jos\xe9 Jones' "$work/linux/receiving-export.txt"; then
+  echo "the receiving export is not in windows-1252" >&2
+  status=1
+fi
 for file in receiving-export.txt asset-export.txt; do
   if ! cmp "$work/linux/$file" "$work/windows/$file"; then
     status=1
@@ -104,6 +110,10 @@ for file in receiving-export.txt asset-export.txt; do
     status=1
   fi
 done
+if [ "$(sqlite3 "$work/windows/receiving.db" "select Descr from vendor where ID = 'V003'")" != "Café Müller €" ]; then
+  echo "the Windows build did not read the windows-1252 import file" >&2
+  status=1
+fi
 for store in receiving asset; do
   if ! diff <(sqlite3 "$work/linux/$store.db" .dump) <(sqlite3 "$work/windows/$store.db" .dump); then
     echo "the $store stores differ after the runs" >&2
