@@ -2,7 +2,7 @@
 // database, a write of its journal or a sync, once or from then on, at every
 // point of a run. A failed write is a failed pass, and a run on a sound disk
 // afterwards leaves the store exactly as one clean run does.
-#include "tests/asset/failing_disk.h"
+#include "tests/support/failing_disk.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,9 @@
 // A disk that fails under the SQLite engine: a file-system layer over the
 // real one, made the default while the object lives, that fails a chosen
 // kind of call from its Nth on, once or from then on. Files opened through
-// it must be closed before it goes.
+// it must be closed before it goes. The SQLite3 ODBC driver loads the same
+// engine into the process and opens its databases with the default layer,
+// so the receiving store's sessions opened meanwhile go through it too.
 namespace palvo::testing {
 
 class FailingDisk {

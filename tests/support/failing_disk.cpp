@@ -1,4 +1,4 @@
-#include "tests/asset/failing_disk.h"
+#include "tests/support/failing_disk.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -95,7 +95,7 @@ int DeviceCharacteristics(sqlite3_file* file) {
 }
 
 // Version 1 methods: no shared memory, so the engine keeps to a rollback
-// journal, the asset store's mode.
+// journal, the mode of both stores.
 const sqlite3_io_methods kMethods = {1,
                                      Close,
                                      Read,
