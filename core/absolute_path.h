@@ -5,8 +5,8 @@
 #include "core/status.h"
 
 // Paths in the settings must be absolute: a relative one would depend on the
-// working folder of whatever started the run, and a Windows one (settings
-// taken over from a Windows machine) names no file here.
+// working folder of whatever started the run, and a path in another system's
+// form (settings taken over from a Windows machine) names no file here.
 namespace palvo {
 
 // 0 when `value` is an absolute path; otherwise one note naming the setting

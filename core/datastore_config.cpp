@@ -1,12 +1,8 @@
 #include "core/datastore_config.h"
 
-#include <sys/stat.h>
+#include <string>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
-#include "core/registry.h"
+#include "core/platform/settings_store.h"
 #include "core/report.h"
 
 namespace palvo {
@@ -17,13 +13,13 @@ enum class OnEmpty { kStop, kGoOn };
 SettingsReadWatch* current_watch = nullptr;
 
 // Reads values of the open key into fields, showing the boxes of a missing
-// or empty value and a note that names the settings file and the value.
+// or empty value and a note that names the settings store and the value.
 // Each Read returns whether reading goes on; when it does not, `problem`
 // says why.
 class ValueReader {
  public:
-  ValueReader(const RegistryKey& key, std::size_t buffer_size, const std::string& path)
-      : key_(key), buffer_size_(buffer_size), path_(path) {}
+  ValueReader(const SettingsStore& key, std::size_t buffer_size, const std::string& where)
+      : key_(key), buffer_size_(buffer_size), where_(where) {}
 
   // `missing_box` and `empty_box` are the texts to show; an empty text shows
   // no box. A value that cannot be read (missing, not a string, too long)
@@ -36,44 +32,43 @@ class ValueReader {
       } else if (!missing_box.empty()) {
         Report(missing_box);
       }
-      if (error == ERANGE) {
+      if (key_.TooLong(error)) {
         problem = name + " is longer than " + std::to_string(buffer_size_ - 1) +
                   " bytes and cannot be read";
       } else {
         problem = name + " is missing (or not a string value)";
       }
-      Note("settings file " + path_ + ": " + problem + "; add it under [" + DataStoreKeyPath() +
-           "]");
+      Note(where_ + ": " + problem + "; add it under [" + DataStoreKeyPath() + "]");
       return false;
     }
     if (!field.empty()) return true;
     if (!empty_box.empty()) Report(empty_box);
     if (on_empty == OnEmpty::kGoOn) {
-      if (!empty_box.empty()) Note("settings file " + path_ + ": " + name + " is empty");
+      if (!empty_box.empty()) Note(where_ + ": " + name + " is empty");
       return true;
     }
     problem = name + " is empty";
-    Note("settings file " + path_ + ": " + problem + "; give it a value");
+    Note(where_ + ": " + problem + "; give it a value");
     return false;
   }
 
   std::string problem;
 
  private:
-  const RegistryKey& key_;
+  const SettingsStore& key_;
   std::size_t buffer_size_;
-  const std::string& path_;
+  const std::string& where_;
 };
 
-// The file holds the database password, so it should be readable by its
-// owner only. Says so once per call when it is not; never shows the
-// password itself.
-void WarnIfPasswordExposed(const RegistryKey& key, const std::string& path) {
-  if ((key.FileMode() & (S_IRGRP | S_IROTH)) == 0) return;
+// A settings file holds the database password, so it should be readable by
+// its owner only. Says so once per call when it is not; never shows the
+// password itself. The registry keeps its own access rules.
+void WarnIfPasswordExposed(const SettingsStore& key) {
+  if (!key.ReadableByOthers()) return;
   for (const char* name : {"MySQL_PWD", "MSSQL_PWD"}) {
     std::string password;
     if (key.QueryString(name, std::string::npos, password) == 0 && !password.empty()) {
-      ReportOnce("Warning: settings file " + path +
+      ReportOnce("Warning: " + key.Description() +
                  " holds a database password and can be read by group or others; make it "
                  "readable by its owner only (chmod 600)");
       return;
@@ -83,30 +78,9 @@ void WarnIfPasswordExposed(const RegistryKey& key, const std::string& path) {
 
 }  // namespace
 
-std::string SettingsFilePath() {
-  const char* path = std::getenv("PALVO_REGISTRY");
-  if (path != nullptr && *path != '\0') return path;
-  return "/etc/palvo/registry.reg";
-}
+std::string SettingsFilePath() { return SettingsStore::FilePath(); }
 
 std::string DataStoreKeyPath() { return std::string("HKEY_LOCAL_MACHINE\\") + kDataStoreSubKey; }
-
-std::string SettingsOpenProblem(const std::string& path, int error) {
-  struct stat info {};
-  if (error == ENOENT && stat(path.c_str(), &info) != 0) {
-    return "no settings file at " + path +
-           "; create it (see the README, Settings) or point PALVO_REGISTRY at it";
-  }
-  if (error == ENOENT) {
-    return "settings file " + path + " has no section [" + DataStoreKeyPath() + "]; add it";
-  }
-  if (error == EINVAL) {
-    return "settings file " + path +
-           " is not a registry export: its first line must be \"Windows Registry Editor "
-           "Version 5.00\" or \"REGEDIT4\" and its text UTF-8 or UTF-16LE";
-  }
-  return "settings file " + path + " cannot be read (" + std::strerror(error) + ")";
-}
 
 SettingsReadWatch::SettingsReadWatch() : previous_(current_watch) { current_watch = this; }
 
@@ -119,17 +93,18 @@ void DataStoreConfig::Stop(std::string problem) {
   }
 }
 
-DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) : path_(SettingsFilePath()) {
-  RegistryKey key;
-  int error = key.Open(path_, DataStoreKeyPath());
+DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) {
+  SettingsStore key;
+  path_ = key.Description();
+  int error = key.Open();
   if (error != 0) {
     Report(std::string("Palvo: Could not open registry hive ") + kDataStoreSubKey +
            ", error = " + std::to_string(error));
-    Stop(SettingsOpenProblem(path_, error));
+    Stop(key.OpenProblem(error));
     Note(problem_);
     return;
   }
-  WarnIfPasswordExposed(key, path_);
+  WarnIfPasswordExposed(key);
 
   ValueReader reader(key, variant.buffer_size, path_);
   // A DBType that is missing stops the read without a box; one that names no
@@ -175,13 +150,13 @@ DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) : path_(Setting
         return;
       }
       if (item == "PWD" && !mssql && field.empty()) {
-        NoteOnce("Warning: MySQL_PWD is empty (settings file " + path_ + ")");
+        NoteOnce("Warning: MySQL_PWD is empty (" + path_ + ")");
       }
     }
   } else {
     Report("DBType in registry contains incorrect value");
     Stop("DBType is \"" + db_type_ + "\"");
-    Note("settings file " + path_ + ": " + problem_ +
+    Note(path_ + ": " + problem_ +
          "; it must be exactly Access, MySQL or MSSQL (letter case counts)");
     return;
   }
@@ -200,20 +175,19 @@ DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) : path_(Setting
     return;
   }
   if (ForeAftImportFile.empty()) {
-    NoteOnce("ForeAftImportFile Registry entry is empty (settings file " + path_ + ")");
+    NoteOnce("ForeAftImportFile Registry entry is empty (" + path_ + ")");
   }
   reader.Read("ForeAftExportFile", ForeAftExportFile, "ForeAftExportFile not in registry",
               "ForeAftExportFile Registry entry is empty", OnEmpty::kGoOn);
   // Optional: missing or empty means UTF-8. A value too long to read must
   // not pass for missing, or a wrong setting would silently read the files
   // as UTF-8.
-  if (key.QueryString("ForeAftFileEncoding", variant.buffer_size, ForeAftFileEncoding) == ERANGE) {
+  if (key.TooLong(
+          key.QueryString("ForeAftFileEncoding", variant.buffer_size, ForeAftFileEncoding))) {
     encoding_problem_ = "ForeAftFileEncoding is longer than " +
                         std::to_string(variant.buffer_size - 1) + " bytes and cannot be read";
     Stop(encoding_problem_);
-    Note("settings file " + path_ + ": " + problem_ +
-         "; name a character set such as "
-         "windows-1252");
+    Note(path_ + ": " + problem_ + "; name a character set such as windows-1252");
   }
 }
 

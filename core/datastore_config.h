@@ -5,8 +5,9 @@
 
 #include "core/file_encoding.h"
 
-// The DataStore settings, read afresh by every pass from the settings file
-// (in place of the registry key "Software\Tarnell, Inc.\Palvo\DataStore").
+// The DataStore settings, read afresh by every pass from the registry key
+// "Software\Tarnell, Inc.\Palvo\DataStore" as the system keeps it (see
+// SettingsStore: a settings file, or the registry itself on Windows).
 namespace palvo {
 
 // What differs between the two plug-ins' readers.
@@ -23,7 +24,7 @@ inline constexpr SettingsVariant kAssetSettings{"Path", 128, false};
 inline constexpr const char* kDataStoreSubKey = "Software\\Tarnell, Inc.\\Palvo\\DataStore";
 
 // Reads the whole key in its constructor, showing its boxes as it goes, each
-// followed by a note that names the settings file and the value. A value
+// followed by a note that names the settings store and the value. A value
 // that was not read stays empty.
 class DataStoreConfig {
  public:
@@ -62,7 +63,7 @@ class DataStoreConfig {
  private:
   void Stop(std::string problem);
 
-  std::string path_;
+  std::string path_;  // the store's description, for the notes
   std::string db_type_;
   std::string problem_;
   std::string encoding_problem_;  // why ForeAftFileEncoding could not be read
@@ -89,14 +90,11 @@ class SettingsReadWatch {
   std::string problem_;
 };
 
-// The settings file: PALVO_REGISTRY, else /etc/palvo/registry.reg.
+// The settings file: PALVO_REGISTRY, else /etc/palvo/registry.reg (on
+// Windows, empty: the registry itself).
 std::string SettingsFilePath();
 
 // The full key path searched in the settings file.
 std::string DataStoreKeyPath();
-
-// One line saying why the settings file or its key cannot be read, for an
-// error code of RegistryKey::Open, with what to do.
-std::string SettingsOpenProblem(const std::string& path, int error);
 
 }  // namespace palvo

@@ -9,54 +9,17 @@
 namespace palvo {
 namespace {
 
-const auto kIconvFailed = static_cast<std::size_t>(-1);
-const auto kNoHandle = reinterpret_cast<iconv_t>(-1);
-
-// Converts `in` whole, from the converter's initial state, into `out`.
-// Returns 0, or the errno of the failure (EILSEQ for a byte that cannot be
-// converted, EINVAL for a character cut off at the end) with `stop` the
-// offset in `in` where the conversion stopped.
-int Convert(iconv_t handle, std::string_view in, std::string& out, std::size_t& stop) {
-  iconv(handle, nullptr, nullptr, nullptr, nullptr);
-  // iconv reads through a pointer to non-const, but never writes the input.
-  char* next_in = const_cast<char*>(in.data());
-  std::size_t left_in = in.size();
-  out.resize(in.size() + in.size() / 2 + 8);
-  std::size_t used = 0;
-  bool flushing = false;  // after the input: what a converter still holds back
-  for (;;) {
-    char* next_out = out.data() + used;
-    std::size_t left_out = out.size() - used;
-    const std::size_t result = flushing ? iconv(handle, nullptr, nullptr, &next_out, &left_out)
-                                        : iconv(handle, &next_in, &left_in, &next_out, &left_out);
-    const int error = result == kIconvFailed ? errno : 0;
-    used = out.size() - left_out;
-    if (error == E2BIG) {
-      out.resize(out.size() * 2);
-    } else if (error != 0) {
-      stop = static_cast<std::size_t>(next_in - in.data());
-      return error;
-    } else if (flushing) {
-      break;
-    } else {
-      flushing = true;
-    }
-  }
-  out.resize(used);
-  return 0;
-}
-
-bool ConvertsTo(iconv_t handle, std::string_view in, std::string_view expected) {
+bool ConvertsTo(const CharsetConverter& converter, std::string_view in, std::string_view expected) {
   std::string out;
   std::size_t stop = 0;
-  return Convert(handle, in, out, stop) == 0 && out == expected;
+  return converter.Convert(in, out, stop) == 0 && out == expected;
 }
 
 // Every ASCII character is that one byte in the file, both ways, and the
 // escape and shift sequences of the ISO 2022 sets read as plain ASCII: the
 // files' tags, separators, numbers and line ends then read the same in the
 // file's character set, and a field converts on its own.
-bool KeepsAscii(iconv_t decoder, iconv_t encoder) {
+bool KeepsAscii(const CharsetConverter& decoder, const CharsetConverter& encoder) {
   std::string ascii(128, '\0');
   for (std::size_t i = 0; i < ascii.size(); ++i) ascii[i] = static_cast<char>(i);
   if (!ConvertsTo(decoder, ascii, ascii) || !ConvertsTo(encoder, ascii, ascii)) return false;
@@ -67,18 +30,14 @@ bool KeepsAscii(iconv_t decoder, iconv_t encoder) {
 }
 
 // True when no byte starts a character of several bytes.
-bool DecodesSingleBytes(iconv_t decoder) {
+bool DecodesSingleBytes(const CharsetConverter& decoder) {
   std::string out;
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
     const char one = static_cast<char>(byte);
     std::size_t stop = 0;
-    if (Convert(decoder, std::string_view(&one, 1), out, stop) == EINVAL) return false;
+    if (decoder.Convert(std::string_view(&one, 1), out, stop) == EINVAL) return false;
   }
   return true;
-}
-
-iconv_t OpenIconv(const std::string& to, const std::string& from) {
-  return iconv_open(to.c_str(), from.c_str());
 }
 
 }  // namespace
@@ -101,18 +60,14 @@ bool FileEncoding::Open(std::string_view setting, std::string& error) {
   }
   FileEncoding opened;
   opened.name_ = name;
-  iconv_t decoder = OpenIconv("UTF-8", name);
-  if (decoder != kNoHandle) opened.decoder_.reset(decoder);
-  iconv_t encoder = OpenIconv(name, "UTF-8");
-  if (encoder != kNoHandle) opened.encoder_.reset(encoder);
-  if (!opened.decoder_ || !opened.encoder_) {
+  if (!opened.decoder_.Open("UTF-8", name) || !opened.encoder_.Open(name, "UTF-8")) {
     error = Format(
         "ForeAftFileEncoding \"%s\" names no character set known here (for example UTF-8, "
         "windows-1252, ISO-8859-1 or CP850; iconv -l lists them all)",
         name.c_str());
     return false;
   }
-  if (!KeepsAscii(decoder, encoder)) {
+  if (!KeepsAscii(opened.decoder_, opened.encoder_)) {
     error = Format(
         "ForeAftFileEncoding \"%s\" cannot be used: the import and export files need a character "
         "set that writes every ASCII character as that one byte and does not switch between "
@@ -120,7 +75,7 @@ bool FileEncoding::Open(std::string_view setting, std::string& error) {
         name.c_str());
     return false;
   }
-  opened.single_byte_ = DecodesSingleBytes(decoder);
+  opened.single_byte_ = DecodesSingleBytes(opened.decoder_);
   *this = std::move(opened);
   return true;
 }
@@ -129,7 +84,7 @@ Conversion FileEncoding::ToUtf8(std::string& text) {
   Conversion result;
   if (IsUtf8()) return result;
   std::string converted;
-  if (Convert(decoder_.get(), text, converted, result.bad_offset) != 0) {
+  if (decoder_.Convert(text, converted, result.bad_offset) != 0) {
     result.ok = false;
     return result;
   }
@@ -141,7 +96,7 @@ Conversion FileEncoding::FromUtf8(std::string& text) {
   Conversion result;
   if (IsUtf8()) return result;
   std::string converted;
-  if (Convert(encoder_.get(), text, converted, result.bad_offset) != 0) {
+  if (encoder_.Convert(text, converted, result.bad_offset) != 0) {
     result.ok = false;
     return result;
   }
@@ -160,7 +115,7 @@ std::size_t FileEncoding::CutPosition(std::string_view file_bytes, std::size_t w
   std::size_t at = 0;
   while (at < width) {
     std::size_t stop = 0;
-    const int error = Convert(decoder_.get(), file_bytes.substr(at, width - at), scratch, stop);
+    const int error = decoder_.Convert(file_bytes.substr(at, width - at), scratch, stop);
     if (error == 0) break;
     if (error == EINVAL) return at + stop;
     at += stop + 1;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <iconv.h>
-
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "core/platform/charset_converter.h"
 
 // The character set of the business system's import and export files (the
 // ForeAftFileEncoding setting) and the conversions between it and the UTF-8
@@ -41,7 +41,8 @@ class FileEncoding {
 
   // Takes the character set named by a setting value: empty, "UTF-8" or
   // "utf8" (letter case aside) for UTF-8, otherwise an iconv name such as
-  // "windows-1252", "ISO-8859-1" or "CP850". False, with `error` holding a
+  // "windows-1252", "ISO-8859-1" or "CP850" (on Windows, a name of one of
+  // the system's code pages in the same form). False, with `error` holding a
   // report that names the value, when the value names no character set the
   // files can be in; the encoding is then left as it was.
   bool Open(std::string_view setting, std::string& error);
@@ -68,14 +69,9 @@ class FileEncoding {
   void FitToWidth(std::string& file_bytes, std::size_t width);
 
  private:
-  struct IconvCloser {
-    void operator()(void* handle) const noexcept { iconv_close(static_cast<iconv_t>(handle)); }
-  };
-  using IconvHandle = std::unique_ptr<void, IconvCloser>;
-
   std::string name_ = "UTF-8";
-  IconvHandle decoder_;  // file bytes to UTF-8; none for UTF-8 files
-  IconvHandle encoder_;  // UTF-8 to file bytes
+  CharsetConverter decoder_;  // file bytes to UTF-8; none for UTF-8 files
+  CharsetConverter encoder_;  // UTF-8 to file bytes
   bool single_byte_ = true;
 };
 

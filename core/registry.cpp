@@ -1,8 +1,6 @@
 #include "core/registry.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "core/file_handle.h"
+#include "core/platform/file_stream.h"
 #include "core/text.h"
 
 namespace palvo {
@@ -17,20 +16,16 @@ namespace {
 
 // Reads the whole file. Returns 0 or the errno of the failure.
 int ReadWholeFile(const std::string& path, std::string& bytes, mode_t& mode) {
-  UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FilePtr file(OpenFile(path, "r"));
   if (!file) return errno;
   struct stat info {};
-  if (fstat(file.get(), &info) != 0) return errno;
-  mode = info.st_mode & 07777;
+  if (fstat(fileno(file.get()), &info) != 0) return errno;
+  mode = static_cast<mode_t>(info.st_mode & 07777);
   char chunk[8192];
   for (;;) {
-    ssize_t got = read(file.get(), chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (got == 0) return 0;
-    bytes.append(chunk, static_cast<std::size_t>(got));
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+    bytes.append(chunk, got);
+    if (got < sizeof chunk) return std::ferror(file.get()) ? (errno != 0 ? errno : EIO) : 0;
   }
 }
 

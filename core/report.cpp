@@ -1,7 +1,5 @@
 #include "core/report.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +8,10 @@
 #include <string>
 
 #include "core/format.h"
+#include "core/platform/file_stream.h"
+#include "core/platform/local_time.h"
+#include "core/platform/message_box.h"
+#include "core/platform/process.h"
 
 namespace palvo {
 namespace {
@@ -47,12 +49,10 @@ std::string NoteLine(std::string_view text) {
 std::string ReportFileLine(std::string_view module, long pid, long long now,
                            std::string_view text) {
   const std::time_t seconds = static_cast<std::time_t>(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  long offset = 0;  // seconds east of UTC, daylight saving time included
+  const std::tm local = LocalTime(seconds, offset);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-  // tm_gmtoff is seconds east of UTC, daylight saving time included.
-  const long offset = local.tm_gmtoff;
   const long minutes = (offset < 0 ? -offset : offset) / 60;
   std::string line =
       Format("%s%c%02ld:%02ld ", stamp, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
@@ -77,7 +77,7 @@ void StandardReportSink::Show(std::string_view text) {
     WriteLine(stderr, text);
     return;
   }
-  std::FILE* file = std::fopen(path, "a");
+  std::FILE* file = OpenFile(path, "a");
   if (file == nullptr) {
     // The report must not be lost: say why, once per process, and fall
     // back to standard error.
@@ -91,12 +91,15 @@ void StandardReportSink::Show(std::string_view text) {
     WriteLine(stderr, text);
     return;
   }
-  WriteLine(file, ReportFileLine(module_, static_cast<long>(getpid()),
-                                 static_cast<long long>(std::time(nullptr)), text));
+  WriteLine(file,
+            ReportFileLine(module_, ProcessId(), static_cast<long long>(std::time(nullptr)), text));
   std::fclose(file);
 }
 
-void Report(std::string_view text) { ShowOnCurrentSink(text); }
+void Report(std::string_view text) {
+  ShowOnCurrentSink(text);
+  if (MessageBoxesWanted()) ShowMessageBox(text);
+}
 
 void Note(std::string_view text) {
   if (QuietNotes() && !ReportFileNamed()) return;

@@ -1,14 +1,14 @@
 #include "core/store_lock_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
 #include "core/format.h"
+#include "core/platform/file_descriptor.h"
+#include "core/platform/file_lock.h"
+#include "core/platform/local_time.h"
+#include "core/platform/process.h"
 #include "core/text.h"
 
 namespace palvo {
@@ -18,20 +18,20 @@ constexpr std::chrono::milliseconds kPoll{50};
 
 // The local time with its offset, as the report file writes it.
 std::string Now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[40];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S%z", &local);
-  return stamp;
+  long offset = 0;
+  const std::tm local = LocalTime(std::time(nullptr), offset);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
+  const long minutes = std::labs(offset) / 60;
+  return Format("%s%c%02ld%02ld", stamp, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
 }
 
 std::string ReadAll(int fd) {
   std::string text;
   char buffer[256];
-  ssize_t n;
-  off_t at = 0;
-  while ((n = pread(fd, buffer, sizeof buffer, at)) > 0 && text.size() < 4096) {
+  long n;
+  std::int64_t at = 0;
+  while ((n = ReadAt(fd, buffer, sizeof buffer, at)) > 0 && text.size() < 4096) {
     text.append(buffer, static_cast<std::size_t>(n));
     at += n;
   }
@@ -44,11 +44,13 @@ StoreLockFile::Result StoreLockFile::Take(const std::string& store_path,
                                           std::chrono::milliseconds wait) {
   Release();
   holder_.clear();
-  UniqueFd fd(::open(LockPath(store_path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  UniqueFd fd(OpenDescriptor(LockPath(store_path), OpenMode::kReadWrite));
   if (!fd) return Result::kUnavailable;
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return Result::kUnavailable;
+  for (;;) {
+    const LockResult lock = TryLockExclusive(fd.get());
+    if (lock == LockResult::kTaken) break;
+    if (lock == LockResult::kFailed) return Result::kUnavailable;
     if (std::chrono::steady_clock::now() >= deadline) {
       holder_ = ReadAll(fd.get());
       if (holder_.empty()) holder_ = "a run that has not said when it started";
@@ -58,10 +60,9 @@ StoreLockFile::Result StoreLockFile::Take(const std::string& store_path,
   }
   // Ours now: say who holds it. The file's content is only ever read for
   // that note, so a failed write costs nothing but the note.
-  const std::string holder =
-      Format("process %ld, started %s\n", static_cast<long>(getpid()), Now().c_str());
-  if (ftruncate(fd.get(), 0) == 0) {
-    [[maybe_unused]] const ssize_t written = pwrite(fd.get(), holder.data(), holder.size(), 0);
+  const std::string holder = Format("process %ld, started %s\n", ProcessId(), Now().c_str());
+  if (TruncateFile(fd.get(), 0)) {
+    [[maybe_unused]] const long written = WriteAt(fd.get(), holder.data(), holder.size(), 0);
   }
   fd_ = std::move(fd);
   return Result::kTaken;

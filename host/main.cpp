@@ -11,7 +11,8 @@
 
 #include "core/datastore_config.h"
 #include "core/format.h"
-#include "core/registry.h"
+#include "core/platform/process.h"
+#include "core/platform/settings_store.h"
 #include "host/check/run_check.h"
 #include "host/exit_status.h"
 #include "host/help_text.h"
@@ -36,10 +37,9 @@ int BadArguments(const std::string& message) { return Fail(message + "; see cond
 // said as such: naming a plug-in with --plugin would not help, since the
 // plug-in reads the same file.
 bool PluginFromSettingsFile(std::string& path, std::string& error) {
-  const std::string file = palvo::SettingsFilePath();
-  palvo::RegistryKey key;
-  if (int code = key.Open(file, palvo::DataStoreKeyPath()); code != 0) {
-    error = "no ForeAftDll setting: " + palvo::SettingsOpenProblem(file, code);
+  palvo::SettingsStore key;
+  if (int code = key.Open(); code != 0) {
+    error = "no ForeAftDll setting: " + key.OpenProblem(code);
     return false;
   }
   return palvo::host::PluginFromSettings(path, error);
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   }
   if (options.command.empty()) return BadArguments("no command given (fore, aft, sync or check)");
   // The plug-ins run in this process and read the same switch.
-  if (options.quiet) setenv("PALVO_QUIET", "1", 1);
+  if (options.quiet) palvo::SetEnvironmentValue("PALVO_QUIET", "1");
 
   if (options.command == "check") {
     return palvo::host::RunCheck(options.have_plugin ? options.plugin_argument : "");

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/platform/dynamic_library.h"
+
 // A loaded plug-in library and its two entry points.
 namespace palvo::host {
 
@@ -11,7 +13,6 @@ using EntryPoint = std::int16_t (*)();
 class PluginLibrary {
  public:
   PluginLibrary() = default;
-  ~PluginLibrary();
   PluginLibrary(const PluginLibrary&) = delete;
   PluginLibrary& operator=(const PluginLibrary&) = delete;
 
@@ -23,7 +24,7 @@ class PluginLibrary {
   EntryPoint aft() const { return aft_; }
 
  private:
-  void* handle_ = nullptr;
+  DynamicLibrary library_;
   EntryPoint fore_ = nullptr;
   EntryPoint aft_ = nullptr;
 };

@@ -1,51 +1,47 @@
 #include "host/plugin_path.h"
 
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "core/datastore_config.h"
-#include "core/registry.h"
+#include "core/platform/binary_path.h"
+#include "core/platform/path_form.h"
+#include "core/platform/settings_store.h"
 
 namespace palvo::host {
 namespace {
 
 // The folder of the running conduit binary.
 bool BinaryFolder(std::string& folder, std::string& error) {
-  std::error_code failure;
-  std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", failure);
-  if (failure) {
-    error = "cannot find the conduit binary through /proc/self/exe: " + failure.message();
-    return false;
-  }
-  folder = binary.parent_path().string();
+  std::string binary;
+  if (!OwnBinaryPath(binary, error)) return false;
+  folder = std::filesystem::path(binary).parent_path().string();
   return true;
 }
 
 }  // namespace
 
 bool PluginFromSettings(std::string& path, std::string& error) {
-  const std::string file = SettingsFilePath();
-  RegistryKey key;
-  if (int code = key.Open(file, std::string("HKEY_LOCAL_MACHINE\\") + kDataStoreSubKey);
-      code != 0) {
-    error = "no ForeAftDll setting: cannot read key HKEY_LOCAL_MACHINE\\" +
-            std::string(kDataStoreSubKey) + " in " + file + " (error " + std::to_string(code) +
-            ": " + std::strerror(code) + "); name the plug-in with --plugin PATH";
+  SettingsStore key;
+  if (int code = key.Open(); code != 0) {
+    error = "no ForeAftDll setting: " + key.OpenProblem(code) +
+            "; or name the plug-in with --plugin PATH";
     return false;
   }
   std::string name;
   if (key.QueryString("ForeAftDll", std::string::npos, name) != 0 || name.empty()) {
-    error = "no ForeAftDll setting in " + file + "; name the plug-in with --plugin PATH";
+    const std::string file = SettingsFilePath();
+    error = "no ForeAftDll setting in " + (file.empty() ? key.Description() : file) +
+            "; name the plug-in with --plugin PATH";
     return false;
   }
-  if (name.find('/') != std::string::npos) {
+  if (HasFolder(name)) {
     path = name;
     return true;
   }
   std::string folder;
   if (!BinaryFolder(folder, error)) return false;
-  path = folder + "/" + name;
+  path = (std::filesystem::path(folder) / name).string();
   std::error_code failure;
   if (std::filesystem::exists(path, failure)) return true;
   // Installed, the plug-ins live in their own folder beside bin/.
@@ -55,8 +51,8 @@ bool PluginFromSettings(std::string& path, std::string& error) {
 }
 
 std::string PluginFromArgument(const std::string& argument) {
-  if (argument.find('/') != std::string::npos) return argument;
-  return "./" + argument;
+  if (HasFolder(argument)) return argument;
+  return (std::filesystem::path(".") / argument).string();
 }
 
 }  // namespace palvo::host

@@ -10,6 +10,7 @@
 #include "asset/store/closed_at_end.h"
 #include "core/datastore_config.h"
 #include "core/format.h"
+#include "core/platform/file_stream.h"
 #include "core/report.h"
 
 namespace palvo::asset {
@@ -76,7 +77,7 @@ void AssetExportProcessor::NoteUnreadDates(const masterexport04dao& row) const {
 
 Status AssetExportProcessor::OpenExportFile(const std::string& path) {
   path_ = path;
-  file_.reset(std::fopen(path.c_str(), "w"));
+  file_.reset(OpenFile(path, "w"));
   if (!file_) {
     Note("the asset export file " + path + " cannot be opened: " + std::strerror(errno));
     return status::kOpenExportFile;

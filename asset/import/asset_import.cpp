@@ -5,6 +5,7 @@
 #include "asset/store/asset_store.h"
 #include "core/datastore_config.h"
 #include "core/format.h"
+#include "core/platform/file_stream.h"
 #include "core/report.h"
 
 namespace palvo::asset {
@@ -63,7 +64,7 @@ void AssetImportProcessor::EndPass() noexcept {
 void AssetImportProcessor::LoadLayout() { layout_ = LayoutFor(table_); }
 
 Status AssetImportProcessor::OpenImportFile(const std::string& path) {
-  file_.reset(std::fopen(path.c_str(), "r"));
+  file_.reset(OpenFile(path, "r"));
   line_number_ = 0;
   line_offset_ = 0;
   line_cut_ = false;

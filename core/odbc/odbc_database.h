@@ -1,12 +1,10 @@
 #pragma once
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <string>
 #include <vector>
 
 #include "core/odbc/db_error.h"
+#include "core/odbc/odbc_api.h"
 #include "core/odbc/odbc_handle.h"
 #include "core/odbc/statement_holder.h"
 

@@ -1,7 +1,5 @@
 #include "core/odbc/odbc_handle.h"
 
-#include <sqlext.h>
-
 #include <utility>
 
 namespace palvo {

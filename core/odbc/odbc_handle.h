@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sql.h>
+#include "core/odbc/odbc_api.h"
 
 namespace palvo {
 

@@ -7,7 +7,7 @@
 
 #include "core/datastore_config.h"
 #include "core/file_encoding.h"
-#include "core/registry.h"
+#include "core/platform/settings_store.h"
 #include "core/report.h"
 #include "host/check/asset_check.h"
 #include "host/check/check_list.h"
@@ -60,7 +60,9 @@ bool CheckSettings(const DataStoreConfig& config, const std::vector<std::string>
       boxes += (boxes.empty() ? "\"" : "; \"") + line + "\"";
     }
   }
-  if (exposed) {
+  if (file.empty()) {
+    list.Pass("settings permissions", "the registry key keeps its own access rules");
+  } else if (exposed) {
     list.Fail("settings permissions", file +
                                           " holds a database password and can be read by group "
                                           "or others; chmod 600 it");
@@ -71,7 +73,8 @@ bool CheckSettings(const DataStoreConfig& config, const std::vector<std::string>
     list.Fail("settings", (boxes.empty() ? "" : "the plug-in shows " + boxes + "; ") + notes);
     return config.Readable();
   }
-  list.Pass("settings", file + ": DBType " + config.DbType() + ", every value present" +
+  list.Pass("settings", (file.empty() ? "registry key " + DataStoreKeyPath() : file) + ": DBType " +
+                            config.DbType() + ", every value present" +
                             (notes.empty() ? "" : " (" + notes + ")"));
   return true;
 }
@@ -94,9 +97,9 @@ int RunCheck(const std::string& plugin_argument) {
   RecordLine("check started");
   CheckList list;
   const std::string file = SettingsFilePath();
-  RegistryKey key;
-  if (int code = key.Open(file, DataStoreKeyPath()); code != 0) {
-    list.Fail("settings", SettingsOpenProblem(file, code));
+  SettingsStore key;
+  if (int code = key.Open(); code != 0) {
+    list.Fail("settings", key.OpenProblem(code));
     list.Finish();
     return kSomeFailed;
   }

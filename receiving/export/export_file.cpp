@@ -1,13 +1,12 @@
 #include "receiving/export/export_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <thread>
+
+#include "core/platform/file_descriptor.h"
+#include "core/platform/file_lock.h"
 
 namespace palvo {
 namespace {
@@ -19,14 +18,13 @@ constexpr std::chrono::milliseconds kLockPoll{50};
 std::string Reason() { return std::strerror(errno); }
 
 // Takes the exclusive lock of `fd`, waiting up to `wait` for another holder.
-bool LockWithin(int fd, std::chrono::milliseconds wait) {
+LockResult LockWithin(int fd, std::chrono::milliseconds wait) {
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+  for (;;) {
+    const LockResult result = TryLockExclusive(fd);
+    if (result != LockResult::kHeld || std::chrono::steady_clock::now() >= deadline) return result;
     std::this_thread::sleep_for(kLockPoll);
   }
-  return true;
 }
 
 }  // namespace
@@ -35,31 +33,25 @@ bool ExportFile::Open(const std::string& path, std::chrono::milliseconds lock_wa
   Release();
   path_ = path;
   error_.clear();
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+  UniqueFd fd(OpenDescriptor(path, OpenMode::kAppend));
   if (!fd) {
     error_ = Reason();
     return false;
   }
-  struct stat info {};
-  if (fstat(fd.get(), &info) != 0) {
-    error_ = Reason();
-    return false;
-  }
-  regular_ = S_ISREG(info.st_mode);
+  regular_ = IsRegularFile(fd.get());
   if (regular_) {
-    if (!LockWithin(fd.get(), lock_wait)) {
-      error_ = errno == EWOULDBLOCK ? "another program holds its lock" : Reason();
+    if (const LockResult lock = LockWithin(fd.get(), lock_wait); lock != LockResult::kTaken) {
+      error_ = lock == LockResult::kHeld ? "another program holds its lock" : Reason();
       return false;
     }
     // The length once the lock is ours: a writer that held it has finished.
-    if (fstat(fd.get(), &info) != 0) {
+    const std::optional<FileIdentity> identity = IdentityOfDescriptor(fd.get());
+    if (!identity) {
       error_ = Reason();
       return false;
     }
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
-    opened_length_ = info.st_size;
-    modified_ = info.st_mtim;
+    identity_ = *identity;
+    opened_length_ = identity->size;
   }
   fd_ = std::move(fd);
   open_ = true;
@@ -75,8 +67,7 @@ bool ExportFile::Write(std::string_view record) {
 bool ExportFile::Flush() {
   std::size_t done = 0;
   while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_.get(), buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    const long n = WriteSome(fd_.get(), buffer_.data() + done, buffer_.size() - done);
     if (n <= 0) {
       error_ = n < 0 ? Reason() : "the file took no more bytes";
       buffer_.erase(0, done);
@@ -91,15 +82,17 @@ bool ExportFile::Flush() {
 }
 
 void ExportFile::NoteModification() {
-  struct stat info {};
-  if (regular_ && fstat(fd_.get(), &info) == 0) modified_ = info.st_mtim;
+  if (!regular_) return;
+  if (const std::optional<FileIdentity> now = IdentityOfDescriptor(fd_.get())) {
+    identity_.modified = now->modified;
+  }
 }
 
 bool ExportFile::Close() {
   if (!open_) return true;
   open_ = false;
   if (!Flush()) return false;
-  if (regular_ && fsync(fd_.get()) != 0) {
+  if (regular_ && !SyncFile(fd_.get())) {
     error_ = Reason();
     return false;
   }
@@ -108,22 +101,21 @@ bool ExportFile::Close() {
 
 bool ExportFile::Unchanged() const {
   if (!fd_ || !regular_) return false;
-  struct stat at_path {};
-  struct stat held {};
-  if (stat(path_.c_str(), &at_path) != 0 || fstat(fd_.get(), &held) != 0) return false;
-  return at_path.st_dev == device_ && at_path.st_ino == inode_ && held.st_dev == device_ &&
-         held.st_ino == inode_ && held.st_size == opened_length_ + written_ &&
-         held.st_mtim.tv_sec == modified_.tv_sec && held.st_mtim.tv_nsec == modified_.tv_nsec;
+  const std::optional<FileIdentity> at_path = IdentityAt(path_);
+  const std::optional<FileIdentity> held = IdentityOfDescriptor(fd_.get());
+  return at_path && held && SameFile(*at_path, identity_) && SameFile(*held, identity_) &&
+         held->size == opened_length_ + written_ && held->modified == identity_.modified;
 }
 
-bool ExportFile::CutEarlierRecords(dev_t device, ino_t inode, off_t offset, off_t length) {
+bool ExportFile::CutEarlierRecords(const FileIdentity& file, std::int64_t offset,
+                                   std::int64_t length) {
   if (!open_ || !regular_ || written_ != 0 || !buffer_.empty()) return false;
-  struct stat info {};
-  if (device != device_ || inode != inode_ || fstat(fd_.get(), &info) != 0 ||
-      info.st_size != offset + length || offset < 0 || length <= 0) {
+  const std::optional<FileIdentity> held = IdentityOfDescriptor(fd_.get());
+  if (!SameFile(file, identity_) || !held || held->size != offset + length || offset < 0 ||
+      length <= 0) {
     return false;
   }
-  if (ftruncate(fd_.get(), offset) != 0) return false;
+  if (!TruncateFile(fd_.get(), offset)) return false;
   opened_length_ = offset;
   NoteModification();
   return true;
@@ -137,7 +129,7 @@ ExportFile::CutResult ExportFile::CutBack() {
     // pass left, so a file that was emptied, replaced or appended to stays.
     if (!Unchanged()) {
       result = CutResult::kChangedByOther;
-    } else if (ftruncate(fd_.get(), opened_length_) == 0) {
+    } else if (TruncateFile(fd_.get(), opened_length_)) {
       result = CutResult::kCut;
     }
   }
@@ -150,6 +142,7 @@ void ExportFile::Release() {
   open_ = false;
   regular_ = false;
   buffer_.clear();
+  identity_ = FileIdentity{};
   opened_length_ = 0;
   written_ = 0;
 }

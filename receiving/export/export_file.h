@@ -1,13 +1,12 @@
 #pragma once
 
-#include <sys/types.h>
-#include <time.h>
-
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/file_handle.h"
+#include "core/platform/file_identity.h"
 
 // The receiving export file: opened for appending (created when missing) and
 // held under an exclusive advisory lock for the whole pass, written one whole
@@ -48,14 +47,14 @@ class ExportFile {
   void Release();
 
   // Where this pass's records begin and how many bytes reached the file.
-  off_t OpenedLength() const { return opened_length_; }
-  off_t WrittenLength() const { return written_; }
-  dev_t Device() const { return device_; }
-  ino_t Inode() const { return inode_; }
+  std::int64_t OpenedLength() const { return opened_length_; }
+  std::int64_t WrittenLength() const { return written_; }
+  // Which file it is (volume and file number; size and time as at Open).
+  const FileIdentity& Identity() const { return identity_; }
   // Cuts an earlier pass's records off the open file: only when it is still
-  // that file (device, inode) and ends exactly with those `length` bytes from
-  // `offset`. True when cut.
-  bool CutEarlierRecords(dev_t device, ino_t inode, off_t offset, off_t length);
+  // that file (`file`: volume and file number) and ends exactly with those
+  // `length` bytes from `offset`. True when cut.
+  bool CutEarlierRecords(const FileIdentity& file, std::int64_t offset, std::int64_t length);
   // Whether the file at the path is still the one this pass opened, at the
   // length and with the time of change its last write left.
   bool Unchanged() const;
@@ -70,11 +69,11 @@ class ExportFile {
   std::string path_;
   std::string buffer_;
   std::string error_;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
-  off_t opened_length_ = 0;
-  off_t written_ = 0;            // bytes of this pass that reached the file
-  struct timespec modified_ {};  // the file's time of change after this pass's last write
+  // The file opened; `modified` is its time of change after this pass's
+  // last write.
+  FileIdentity identity_;
+  std::int64_t opened_length_ = 0;
+  std::int64_t written_ = 0;  // bytes of this pass that reached the file
 };
 
 }  // namespace palvo

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <optional>
 #include <span>
@@ -9,6 +7,8 @@
 #include "core/format.h"
 #include "core/odbc/db_error.h"
 #include "core/odbc/odbc_transaction.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_stream.h"
 #include "core/report.h"
 #include "receiving/export/export_processor.h"
 #include "receiving/export/pending_export.h"
@@ -105,8 +105,8 @@ void ExportProcessor::KeepPendingRecord() {
   PendingExport pending;
   pending.offset = file_.OpenedLength();
   pending.length = file_.WrittenLength();
-  pending.device = file_.Device();
-  pending.inode = file_.Inode();
+  pending.device = file_.Identity().volume;
+  pending.inode = file_.Identity().index;
   pending.headers = written_headers_;
   if (pending.length == 0) return;
   if (!pending.Save(PendingExport::PathFor(export_path_))) {
@@ -121,11 +121,11 @@ void ExportProcessor::KeepPendingRecord() {
 // goes. A store that cannot be read keeps the record for the next pass.
 Status ExportProcessor::ResolvePending() {
   const std::string path = PendingExport::PathFor(export_path_);
-  if (access(path.c_str(), F_OK) != 0) return status::kOk;
+  if (!IdentityAt(path)) return status::kOk;
   const std::optional<PendingExport> pending = PendingExport::Load(path);
   if (!pending || pending->headers.empty()) {
     Note("the record " + path + " of an earlier pass cannot be read: it is removed");
-    unlink(path.c_str());
+    RemoveFile(path);
     return status::kOk;
   }
   std::size_t marked = 0;
@@ -140,15 +140,15 @@ Status ExportProcessor::ResolvePending() {
   }
   if (marked != 0) {
     Note("an earlier pass's headers read as marked: its records stay in " + export_path_);
-  } else if (file_.CutEarlierRecords(pending->device, pending->inode, pending->offset,
-                                     pending->length)) {
+  } else if (file_.CutEarlierRecords(FileIdentity{pending->device, pending->inode, 0, 0},
+                                     pending->offset, pending->length)) {
     Note("an earlier pass's headers read as unmarked: its records were cut off " + export_path_ +
          " and are written again");
   } else {
     Note("an earlier pass's headers read as unmarked, but " + export_path_ +
          " no longer ends with its records: they stay");
   }
-  unlink(path.c_str());
+  RemoveFile(path);
   return status::kOk;
 }
 

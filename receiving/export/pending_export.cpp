@@ -1,12 +1,10 @@
 #include "receiving/export/pending_export.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "core/file_handle.h"
+#include "core/platform/file_descriptor.h"
 
 namespace palvo {
 
@@ -17,15 +15,15 @@ bool PendingExport::Save(const std::string& path) const {
   for (const std::int32_t id : headers) text << ' ' << id;
   text << '\n';
   const std::string content = text.str();
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  return fd &&
-         ::write(fd.get(), content.data(), content.size()) ==
-             static_cast<ssize_t>(content.size()) &&
-         fsync(fd.get()) == 0;
+  UniqueFd fd(OpenDescriptor(path, OpenMode::kReadWrite));
+  return fd && TruncateFile(fd.get(), 0) &&
+         WriteAt(fd.get(), content.data(), content.size(), 0) ==
+             static_cast<long>(content.size()) &&
+         SyncFile(fd.get());
 }
 
 std::optional<PendingExport> PendingExport::Load(const std::string& path) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   PendingExport pending;
   std::string word;
@@ -39,10 +37,10 @@ std::optional<PendingExport> PendingExport::Load(const std::string& path) {
   std::int32_t id;
   while (in >> id) pending.headers.push_back(id);
   if (!in.eof()) return std::nullopt;
-  pending.offset = static_cast<off_t>(offset);
-  pending.length = static_cast<off_t>(length);
-  pending.device = static_cast<dev_t>(device);
-  pending.inode = static_cast<ino_t>(inode);
+  pending.offset = offset;
+  pending.length = length;
+  pending.device = device;
+  pending.inode = inode;
   return pending;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,10 +12,11 @@
 namespace palvo {
 
 struct PendingExport {
-  off_t offset = 0;
-  off_t length = 0;
-  dev_t device = 0;
-  ino_t inode = 0;
+  std::int64_t offset = 0;
+  std::int64_t length = 0;
+  // The file's volume and number (on Linux its device and inode).
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   std::vector<std::int32_t> headers;
 
   static std::string PathFor(const std::string& export_path) { return export_path + ".pending"; }

@@ -8,7 +8,7 @@ namespace palvo {
 namespace {
 
 // printf-style append; texts are never cut, whatever their length.
-__attribute__((format(printf, 2, 3))) void Append(std::string& out, const char* format, ...) {
+__attribute__((format(gnu_printf, 2, 3))) void Append(std::string& out, const char* format, ...) {
   char buffer[512];
   va_list args;
   va_start(args, format);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/platform/file_stream.h"
 #include "core/text.h"
 
 namespace palvo {
@@ -102,7 +103,7 @@ int ImportFile::Open(const std::string& path) {
   line_offset_ = 0;
   last_length_ = 0;
   last_end_ = LineEnd::kLineFeed;
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::FILE* file = OpenFile(path, "r");
   if (file == nullptr) return errno != 0 ? errno : EIO;
   file_.reset(file);
   identity_ = IdentityOf(file);

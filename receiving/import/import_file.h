@@ -7,7 +7,7 @@
 
 #include "core/file_encoding.h"
 #include "core/file_handle.h"
-#include "receiving/import/file_identity.h"
+#include "core/platform/file_identity.h"
 
 // The import file of a pass, read one line at a time into a fixed buffer and
 // never held whole in memory.

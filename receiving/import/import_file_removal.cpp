@@ -1,10 +1,9 @@
 #include "receiving/import/import_file_removal.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <optional>
 
+#include "core/platform/file_stream.h"
 #include "core/report.h"
 
 namespace palvo {
@@ -17,8 +16,7 @@ void RemoveImportFile(const std::string& path, const FileIdentity& read, bool ch
            "synchronisation");
     return;
   }
-  if (::unlink(path.c_str()) != 0) {
-    const int error_number = errno;
+  if (const int error_number = RemoveFile(path); error_number != 0) {
     Report("Could not delete import file after processing. Errno = " +
            std::to_string(error_number));
   }

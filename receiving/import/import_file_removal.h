@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "receiving/import/file_identity.h"
+#include "core/platform/file_identity.h"
 
 namespace palvo {
 

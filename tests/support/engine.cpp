@@ -1,13 +1,12 @@
 #include "tests/support/engine.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "core/platform/process.h"
 #include "receiving/store/receiving_session.h"
 
 namespace palvo::testing {
@@ -26,7 +25,7 @@ std::string UniqueDatabaseName() {
   static std::atomic<int> counter{0};
   std::random_device random;
   std::ostringstream name;
-  name << "palvo_t_" << getpid() << "_" << counter++ << "_" << std::hex << random();
+  name << "palvo_t_" << ProcessId() << "_" << counter++ << "_" << std::hex << random();
   return name.str();
 }
 

@@ -1,7 +1,9 @@
 #include "tests/support/settings_file.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/platform/process.h"
 
 namespace palvo::testing {
 namespace {
@@ -28,25 +30,26 @@ std::string SettingsText(const std::map<std::string, std::string>& values) {
 
 SettingsFile::SettingsFile(const std::map<std::string, std::string>& values)
     : path_(dir_.File("registry.reg")) {
-  if (const char* previous = getenv("PALVO_REGISTRY")) {
+  if (const char* previous = std::getenv("PALVO_REGISTRY")) {
     had_previous_ = true;
     previous_ = previous;
   }
   Write(values);
-  setenv("PALVO_REGISTRY", path_.c_str(), 1);
+  SetEnvironmentValue("PALVO_REGISTRY", path_);
 }
 
 SettingsFile::~SettingsFile() {
   if (had_previous_) {
-    setenv("PALVO_REGISTRY", previous_.c_str(), 1);
+    SetEnvironmentValue("PALVO_REGISTRY", previous_);
   } else {
-    unsetenv("PALVO_REGISTRY");
+    UnsetEnvironmentValue("PALVO_REGISTRY");
   }
 }
 
 void SettingsFile::Write(const std::map<std::string, std::string>& values) {
   WriteFile(path_, SettingsText(values));
-  chmod(path_.c_str(), 0600);
+  std::filesystem::permissions(
+      path_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace palvo::testing

@@ -1,18 +1,43 @@
 #include "tests/support/temp_dir.h"
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace palvo::testing {
 
+namespace {
+
+// PALVO_TEST_TMPDIR when set, else the system's temporary folder. The
+// Windows tests name a folder that the Linux drivers Wine hands the stores
+// to can open too.
+std::filesystem::path TempRoot() {
+  const char* root = std::getenv("PALVO_TEST_TMPDIR");
+  if (root != nullptr && *root != '\0') return root;
+  return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "palvo-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  static std::mt19937_64 random{std::random_device{}()};
+  const std::filesystem::path root = TempRoot();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::ostringstream name;
+    name << "palvo-test-" << std::hex << random();
+    // Forward slashes on every system: the path also reaches ODBC drivers.
+    const std::string path = root.generic_string() + "/" + name.str();
+    std::error_code failure;
+    if (std::filesystem::create_directory(path, failure)) {
+      path_ = path;
+      return;
+    }
+    if (failure) throw std::runtime_error("cannot create a folder in " + root.string());
+  }
+  throw std::runtime_error("cannot find an unused folder name in " + root.string());
 }
 
 TempDir::~TempDir() {

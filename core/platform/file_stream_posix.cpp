@@ -1,0 +1,16 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/platform/file_stream.h"
+
+namespace palvo {
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  // "e": close on exec.
+  return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
+}
+
+int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+}  // namespace palvo

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// The process the plug-ins run in: its id and its environment.
+namespace palvo {
+
+long ProcessId();
+
+// Sets or removes an environment variable of this process.
+void SetEnvironmentValue(const std::string& name, const std::string& value);
+void UnsetEnvironmentValue(const std::string& name);
+
+}  // namespace palvo

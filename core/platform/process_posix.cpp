@@ -1,0 +1,16 @@
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "core/platform/process.h"
+
+namespace palvo {
+
+long ProcessId() { return static_cast<long>(getpid()); }
+
+void SetEnvironmentValue(const std::string& name, const std::string& value) {
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+void UnsetEnvironmentValue(const std::string& name) { unsetenv(name.c_str()); }
+
+}  // namespace palvo

@@ -1,0 +1,115 @@
+// The run-safety pieces on Windows files: the export file's lock, identity
+// and cut-back, the store's run lock and the identity of an import file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "core/file_handle.h"
+#include "core/platform/file_descriptor.h"
+#include "core/platform/file_identity.h"
+#include "core/platform/file_lock.h"
+#include "core/platform/process.h"
+#include "core/store_lock_file.h"
+#include "receiving/export/export_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace palvo::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+class FileSafetyTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  std::string path_ = dir_.File("receipts.txt");
+};
+
+TEST_F(FileSafetyTest, ExportFileLockedByAnotherHolderIsNotOpened) {
+  WriteFile(path_, "HDR earlier\r\n");
+  UniqueFd other(OpenDescriptor(path_, OpenMode::kReadWrite));
+  ASSERT_TRUE(other);
+  ASSERT_EQ(TryLockExclusive(other.get()), LockResult::kTaken);
+
+  ExportFile file;
+  EXPECT_FALSE(file.Open(path_, milliseconds(200)));
+  EXPECT_EQ(file.Error(), "another program holds its lock");
+
+  other.Reset();
+  ASSERT_TRUE(file.Open(path_, milliseconds(200)));
+  EXPECT_TRUE(file.Write("HDR new\r\n"));
+  EXPECT_TRUE(file.Close());
+  // The lock covers no content: the file was readable all along.
+  EXPECT_EQ(ReadFile(path_), "HDR earlier\r\nHDR new\r\n");
+  UniqueFd again(OpenDescriptor(path_, OpenMode::kReadWrite));
+  EXPECT_EQ(TryLockExclusive(again.get()), LockResult::kHeld);
+  file.Release();
+  EXPECT_EQ(TryLockExclusive(again.get()), LockResult::kTaken);
+}
+
+TEST_F(FileSafetyTest, FailedPassCutsWrittenRecordsBack) {
+  WriteFile(path_, "HDR earlier\r\n");
+  ExportFile file;
+  ASSERT_TRUE(file.Open(path_));
+  // More than the write buffer, so most of it has reached the file.
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(file.Write(std::string(445, 'D') + "\r\n"));
+  EXPECT_GT(file.WrittenLength(), 0);
+  EXPECT_TRUE(file.Unchanged());
+  EXPECT_EQ(file.CutBack(), ExportFile::CutResult::kCut);
+  EXPECT_EQ(ReadFile(path_), "HDR earlier\r\n");
+}
+
+TEST_F(FileSafetyTest, FileAnotherProgramAppendedToIsLeftAsItIs) {
+  WriteFile(path_, "HDR earlier\r\n");
+  ExportFile file;
+  ASSERT_TRUE(file.Open(path_));
+  ASSERT_TRUE(file.Write("HDR new\r\n"));
+  ASSERT_TRUE(file.Close());
+  {
+    FilePtr other(std::fopen(path_.c_str(), "ab"));
+    std::fputs("OTHER\r\n", other.get());
+  }
+  EXPECT_FALSE(file.Unchanged());
+  EXPECT_EQ(file.CutBack(), ExportFile::CutResult::kChangedByOther);
+  EXPECT_EQ(ReadFile(path_), "HDR earlier\r\nHDR new\r\nOTHER\r\n");
+}
+
+TEST_F(FileSafetyTest, SecondRunSeesWhoHoldsTheStoreAndSinceWhen) {
+  const std::string store = dir_.File("store.db");
+  StoreLockFile first;
+  ASSERT_EQ(first.Take(store, milliseconds(0)), StoreLockFile::Result::kTaken);
+
+  StoreLockFile second;
+  EXPECT_EQ(second.Take(store, milliseconds(100)), StoreLockFile::Result::kHeld);
+  const std::string prefix = "process " + std::to_string(ProcessId()) + ", started ";
+  EXPECT_EQ(second.Holder().rfind(prefix, 0), 0u) << second.Holder();
+  // 2026-12-18T20:40:01+0000
+  EXPECT_EQ(second.Holder().size(), prefix.size() + 24) << second.Holder();
+
+  first.Release();
+  EXPECT_EQ(second.Take(store, milliseconds(0)), StoreLockFile::Result::kTaken);
+}
+
+TEST_F(FileSafetyTest, ImportFileIdentityTellsARewrittenOrReplacedFileApart) {
+  WriteFile(path_, "VND|V001|North\r\n");
+  const std::optional<FileIdentity> read = IdentityAt(path_);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(IdentityAt(path_), read);
+  {
+    FilePtr open(std::fopen(path_.c_str(), "rb"));
+    EXPECT_EQ(IdentityOf(open.get()), *read);
+  }
+
+  WriteFile(path_, "VND|V001|North, longer\r\n");
+  EXPECT_NE(IdentityAt(path_), read);
+
+  const std::string other = dir_.File("other.txt");
+  WriteFile(other, "VND|V001|North\r\n");
+  EXPECT_FALSE(SameFile(*IdentityAt(other), *read));
+  EXPECT_FALSE(IdentityAt(dir_.File("missing.txt")));
+}
+
+}  // namespace
+}  // namespace palvo::testing
