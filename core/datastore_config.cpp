@@ -175,7 +175,7 @@ DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) : path_(Setting
         return;
       }
       if (item == "PWD" && !mssql && field.empty()) {
-        Note("Warning: MySQL_PWD is empty (settings file " + path_ + ")");
+        NoteOnce("Warning: MySQL_PWD is empty (settings file " + path_ + ")");
       }
     }
   } else {
@@ -200,7 +200,7 @@ DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) : path_(Setting
     return;
   }
   if (ForeAftImportFile.empty()) {
-    Note("ForeAftImportFile Registry entry is empty (settings file " + path_ + ")");
+    NoteOnce("ForeAftImportFile Registry entry is empty (settings file " + path_ + ")");
   }
   reader.Read("ForeAftExportFile", ForeAftExportFile, "ForeAftExportFile not in registry",
               "ForeAftExportFile Registry entry is empty", OnEmpty::kGoOn);

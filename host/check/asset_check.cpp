@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,8 +10,10 @@
 #include "asset/store/asset_records.h"
 #include "asset/store/sqlite_database.h"
 #include "asset/store/sqlite_error.h"
+#include "core/schema_version.h"
 #include "core/text.h"
 #include "host/check/column_names.h"
+#include "host/check/schema_version_check.h"
 
 namespace palvo::host {
 namespace {
@@ -31,6 +34,18 @@ bool SqliteColumnNames(asset::SqliteDatabase& db, const std::string& table,
   }
   sqlite3_finalize(statement);
   return true;
+}
+
+// The version the store records, nullopt when it records none.
+std::optional<int> RecordedVersion(asset::SqliteDatabase& db) {
+  sqlite3_stmt* statement = nullptr;
+  std::optional<int> version;
+  if (sqlite3_prepare_v2(db.Handle(), kSchemaVersionQuery, -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL) {
+    version = sqlite3_column_int(statement, 0);
+  }
+  sqlite3_finalize(statement);
+  return version;
 }
 
 void CheckTable(asset::SqliteDatabase& db, const std::string& table, Record* record,
@@ -85,7 +100,7 @@ void CheckAssetStore(const DataStoreConfig& config, CheckList& list) {
   for (const char* table : {"detail001", "hhmodconfig", "hhmodmaster001"}) {
     CheckTable(db, table, nullptr, list);
   }
-  // A schema version check goes here once the store records its version.
+  CheckSchemaVersion(RecordedVersion(db), "asset", "sqlite", list);
 }
 
 }  // namespace palvo::host

@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/schema_version.h"
 #include "core/text.h"
 #include "host/check/column_names.h"
+#include "host/check/schema_version_check.h"
 #include "receiving/store/change_tables.h"
 #include "receiving/store/receiving_session.h"
 #include "receiving/store/reference_tables.h"
@@ -60,10 +63,26 @@ bool IsMariaDb(const OdbcDatabase& db) {
          db.DbmsName().find("MySQL") != std::string::npos;
 }
 
+// The engine part of the schema files' names.
+std::string SchemaEngine(const OdbcDatabase& db) {
+  if (IsMariaDb(db)) return "mariadb";
+  if (db.DbmsName().find("SQLite") != std::string::npos) return "sqlite";
+  return "mssql";
+}
+
 std::string SchemaFile(const OdbcDatabase& db) {
-  if (IsMariaDb(db)) return "schema/receiving.mariadb.sql";
-  if (db.DbmsName().find("SQLite") != std::string::npos) return "schema/receiving.sqlite.sql";
-  return "schema/receiving.mssql.sql";
+  return "schema/receiving." + SchemaEngine(db) + ".sql";
+}
+
+// The version the store records, nullopt when it records none.
+std::optional<int> RecordedVersion(OdbcDatabase& db) {
+  try {
+    std::vector<std::vector<std::string>> rows = OdbcRows(db, kSchemaVersionQuery);
+    if (rows.empty() || rows[0].empty() || rows[0][0].empty()) return std::nullopt;
+    return std::stoi(rows[0][0]);
+  } catch (const DbError&) {
+    return std::nullopt;  // no palvo_schema table: made before it existed
+  }
 }
 
 bool CheckDriver(const DataStoreConfig& config, CheckList& list) {
@@ -188,7 +207,7 @@ void CheckReceivingStore(const DataStoreConfig& config, CheckList& list) {
   OdbcDatabase db;
   if (!CheckLogin(db, config, list)) return;
   for (const Table& table : Tables()) CheckTable(db, table, list);
-  // A schema version check goes here once the store records its version.
+  CheckSchemaVersion(RecordedVersion(db), "receiving", SchemaEngine(db), list);
   if (IsMariaDb(db)) CheckCollation(db, list);
 }
 

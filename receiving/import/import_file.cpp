@@ -3,14 +3,52 @@
 #include <cerrno>
 #include <cstring>
 
-namespace palvo {
+#include "core/text.h"
 
-LineRead ReadImportFileLine(std::FILE* file, ImportLineBuffer& buffer, std::string_view& line) {
+namespace palvo {
+namespace {
+
+// The bytes at the end of `text` that begin a UTF-8 character without
+// completing it: a lead byte and fewer continuation bytes than it needs.
+// Whatever follows in the file, such a lead byte left at the end of a cut
+// would be a broken character.
+std::size_t IncompleteCharacterLength(std::string_view text) {
+  for (std::size_t back = 1; back <= 4 && back <= text.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+    if (IsUtf8Continuation(static_cast<char>(byte))) continue;
+    std::size_t needed = 0;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+      needed = 2;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      needed = 3;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      needed = 4;
+    }
+    return needed > back ? back : 0;
+  }
+  return 0;
+}
+
+// What follows a full buffer: the line feed, the end of the file, or more of
+// the line. The byte looked at stays in the stream.
+LineEnd EndAfterFullBuffer(std::FILE* file) {
+  const int next = std::getc(file);
+  if (next == EOF) return LineEnd::kFileEnd;
+  std::ungetc(next, file);
+  return next == '\n' ? LineEnd::kFullBuffer : LineEnd::kLongLine;
+}
+
+}  // namespace
+
+LineRead ReadImportFileLine(std::FILE* file, ImportLineBuffer& buffer, std::string_view& line,
+                            LineEnd* end) {
   if (std::fgets(buffer.data(), static_cast<int>(buffer.size()), file) == nullptr) {
     return std::ferror(file) ? LineRead::kFailed : LineRead::kEnd;
   }
   std::size_t length = std::strlen(buffer.data());
+  LineEnd how = LineEnd::kFileEnd;
   if (length > 0 && buffer[length - 1] == '\n') {
+    how = LineEnd::kLineFeed;
     --length;
     if (length > 0 && buffer[length - 1] == '\r') --length;
   } else if (length == buffer.size() - 1 && buffer[length - 1] == '\r') {
@@ -18,32 +56,25 @@ LineRead ReadImportFileLine(std::FILE* file, ImportLineBuffer& buffer, std::stri
     // still belongs to the line end, and the line feed is consumed with it.
     int next = std::getc(file);
     if (next == '\n') {
+      how = LineEnd::kLineFeed;
       --length;
     } else if (next != EOF) {
+      how = LineEnd::kLongLine;
       std::ungetc(next, file);
     }
+  } else if (length == buffer.size() - 1) {
+    how = EndAfterFullBuffer(file);
+    // A character cut by the buffer goes whole to the next line. Where the
+    // stream cannot step back, the line stays as it was read.
+    const std::size_t incomplete = IncompleteCharacterLength({buffer.data(), length});
+    if (how == LineEnd::kLongLine && incomplete > 0 &&
+        std::fseek(file, -static_cast<long>(incomplete), SEEK_CUR) == 0) {
+      length -= incomplete;
+    }
   }
+  if (end != nullptr) *end = how;
   line = std::string_view(buffer.data(), length);
   return LineRead::kLine;
-}
-
-bool operator==(const FileIdentity& a, const FileIdentity& b) {
-  return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-         a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
-}
-
-namespace {
-
-FileIdentity IdentityOf(const struct stat& status) {
-  return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
-}
-
-}  // namespace
-
-std::optional<FileIdentity> IdentityAt(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  return IdentityOf(status);
 }
 
 std::string ImportFileFailureText(const std::string& path, int error_number) {
@@ -54,11 +85,12 @@ std::string ImportFileFailureText(const std::string& path, int error_number) {
 int ImportFile::Open(const std::string& path) {
   Close();
   identity_ = FileIdentity{};
+  line_number_ = 0;
+  last_end_ = LineEnd::kLineFeed;
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return errno != 0 ? errno : EIO;
   file_.reset(file);
-  struct stat status {};
-  if (::fstat(fileno(file), &status) == 0) identity_ = IdentityOf(status);
+  identity_ = IdentityOf(file);
   return 0;
 }
 
@@ -66,7 +98,13 @@ void ImportFile::Close() { file_.reset(); }
 
 LineRead ImportFile::ReadLine(std::string_view& line) {
   if (!file_) return LineRead::kEnd;
-  return ReadImportFileLine(file_.get(), buffer_, line);
+  const bool continues = last_end_ == LineEnd::kLongLine || last_end_ == LineEnd::kFullBuffer;
+  LineEnd end = LineEnd::kFileEnd;
+  const LineRead read = ReadImportFileLine(file_.get(), buffer_, line, &end);
+  if (read != LineRead::kLine) return read;
+  if (!continues) ++line_number_;
+  last_end_ = end;
+  return read;
 }
 
 }  // namespace palvo

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstdio>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/file_handle.h"
+#include "receiving/import/file_identity.h"
 
 // The import file of a pass, read one line at a time into a fixed buffer and
 // never held whole in memory.
@@ -19,23 +18,23 @@ using ImportLineBuffer = std::array<char, kImportLineBufferSize>;
 
 enum class LineRead { kLine, kEnd, kFailed };
 
-// Reads the next line like fgets: at most 1023 characters, the rest of a
-// longer line being the next line. The line feed and a carriage return
-// directly before it are not part of the line; the last line needs no line
-// feed. `line` points into `buffer`. On kFailed errno tells why.
-LineRead ReadImportFileLine(std::FILE* file, ImportLineBuffer& buffer, std::string_view& line);
-
-// What tells one file from another at the same path: a file that was
-// replaced or rewritten differs in one of these.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
+// How a line read ends.
+enum class LineEnd {
+  kLineFeed,    // its line feed was read with it
+  kFileEnd,     // the last line, without a line feed
+  kLongLine,    // the file's line goes on: its rest is the next line read
+  kFullBuffer,  // the buffer is full and the line feed follows: the next
+                // line read is the empty rest of this one
 };
-bool operator==(const FileIdentity& a, const FileIdentity& b);
-// The identity of the file now at `path`; nullopt when there is none.
-std::optional<FileIdentity> IdentityAt(const std::string& path);
+
+// Reads the next line like fgets: at most 1023 bytes, the rest of a longer
+// line being the next line. A cut never splits a UTF-8 character: a
+// character the buffer cannot hold whole starts the next line. The line feed
+// and a carriage return directly before it are not part of the line; the
+// last line needs no line feed. `line` points into `buffer`. On kFailed
+// errno tells why.
+LineRead ReadImportFileLine(std::FILE* file, ImportLineBuffer& buffer, std::string_view& line,
+                            LineEnd* end = nullptr);
 
 // The report of an import file that exists but cannot be opened or read.
 std::string ImportFileFailureText(const std::string& path, int error_number);
@@ -49,14 +48,19 @@ class ImportFile {
   LineRead ReadLine(std::string_view& line);
   // The identity of the file as it was opened.
   const FileIdentity& Identity() const { return identity_; }
+  // The number in the file of the line last read, from 1; the rest of a
+  // long line keeps the number of its start.
+  std::size_t LineNumber() const { return line_number_; }
+  // True when the line last read is the start of a line longer than the
+  // buffer.
+  bool LineCut() const { return last_end_ == LineEnd::kLongLine; }
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  FilePtr file_;
   FileIdentity identity_;
   ImportLineBuffer buffer_{};
+  std::size_t line_number_ = 0;
+  LineEnd last_end_ = LineEnd::kLineFeed;
 };
 
 }  // namespace palvo

@@ -1,14 +1,95 @@
 #include "receiving/import/import_processor.h"
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
+#include <utility>
 
+#include "core/datastore_config.h"
+#include "core/format.h"
 #include "core/report.h"
+#include "receiving/import/import_fields.h"
+#include "receiving/import/import_file_removal.h"
+#include "receiving/import/import_kind.h"
+#include "receiving/import/import_notes.h"
+#include "receiving/import/import_sql.h"
+#include "receiving/import/key_lookup.h"
+#include "receiving/import/row_values.h"
+#include "receiving/store/db_step.h"
+#include "receiving/store/receiving_session.h"
 
 namespace palvo {
+
+using namespace import_sql;
 
 ImportProcessor::ImportProcessor() = default;
 
 ImportProcessor::~ImportProcessor() = default;
+
+Status ImportProcessor::Process(ImportTable selector) {
+  selector_ = selector;
+  const bool first_pass = !first_pass_done_;
+  first_pass_done_ = true;
+  records_ = std::make_unique<ImportRecords>(database_);
+  counts_ = ImportPassCounts{};
+  LoadLayout();
+  const auto start = std::chrono::steady_clock::now();
+  bool completed = false;
+  Status result = status::kOk;
+  {
+    DataStoreConfig config(kReceivingSettings);
+    import_file_path_ = config.ForeAftImportFile;
+    result = RunPass(config, completed);
+  }
+  const bool read_file = import_file_.IsOpen() || completed;
+  ReleasePass();
+  if (read_file) {
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    Note(PassSummaryNote(KindOf(selector_)->name, import_file_path_, counts_, taken.count(),
+                         completed));
+  }
+  // A file that only appeared after the first pass has records of kinds
+  // that were never applied: it must not be deleted.
+  if (first_pass && !file_opened_) file_changed_ = true;
+  // The file goes only after all five passes have read it to its end.
+  if (completed && selector == eTabCustomerItem) DeleteImportFile();
+  return result;
+}
+
+// Reads the whole file, applying the records of the pass's kind. `completed`
+// tells whether the file was read to its end.
+Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) {
+  if (OpenImportFile() != status::kOk) {
+    if (open_error_ != ENOENT) return status::kOpenImportFile;
+    if (!missing_file_noted_ && !import_file_path_.empty()) {
+      Note("no import file at " + import_file_path_ + ": nothing to import");
+    }
+    missing_file_noted_ = true;
+    return status::kOk;
+  }
+  notes_lines_ = !lines_noted_;
+  lines_noted_ = true;
+  Status result = OpenReceivingSession(database_, ConnectForm::kImport, config);
+  if (result != status::kOk) return result;
+
+  for (result = ReadImportLine(); result == status::kOk; result = ReadImportLine()) {
+    if (!record_ready_) continue;
+    Status applied = ApplyLine();
+    if (applied != status::kOk) return applied;
+  }
+  if (result != status::kEndOfImportFile) return result;
+
+  CloseImportFile();
+  database_.Close();
+  completed = true;
+  return status::kOk;
+}
+
+void ImportProcessor::ReleasePass() {
+  CloseImportFile();
+  records_.reset();
+  database_.Close();
+}
 
 Status ImportProcessor::LoadLayout() {
   palvo::LoadLayout(selector_, layout_);
@@ -35,6 +116,245 @@ Status ImportProcessor::OpenImportFile() {
 Status ImportProcessor::CloseImportFile() {
   import_file_.Close();
   return status::kOk;
+}
+
+Status ImportProcessor::ReadImportLine() {
+  std::string_view line;
+  const bool continues_line = import_file_.LineCut();
+  switch (import_file_.ReadLine(line)) {
+    case LineRead::kEnd:
+      return status::kEndOfImportFile;
+    case LineRead::kFailed: {
+      // Not the end of the file: the records after this point were never
+      // read, so the pass fails and the file stays for the next import.
+      const int error_number = errno != 0 ? errno : EIO;
+      Report(ImportFileFailureText(import_file_path_, error_number));
+      return status::kOpenImportFile;
+    }
+    case LineRead::kLine:
+      break;
+  }
+  record_ready_ = false;
+  if (notes_lines_) {
+    if (import_file_.LineCut()) NoteLine(LongLineReason());
+    if (const std::string reason = SkippedLineReason(line); !continues_line && !reason.empty()) {
+      NoteLine(reason);
+    }
+  }
+  if (!MatchesPassTag(selector_, line)) return status::kOk;
+  ++counts_.read;
+  ReadRecordFields(selector_, layout_, line, current_);
+  return FinishRecord();
+}
+
+// Turns the record's codes into keys and decides whether it is applied.
+// Nothing is cached: every record sees the tables as they are now.
+Status ImportProcessor::FinishRecord() {
+  ImportRecord& r = current_;
+  Status result = status::kOk;
+  switch (selector_) {
+    case eTabVendor:
+    case eTabCustomer:
+      record_ready_ = true;
+      break;
+    case eTabItem:
+      // An unknown class leaves ClassID 0 and does not stop the item.
+      result = FindKey(records_->config, records_->config.UniqueID, kFindClass, {r.ClassText},
+                       r.ClassID, sql_text_);
+      if (result == status::kOk) record_ready_ = true;
+      break;
+    case eTabVendorItem: {
+      result = FindKey(records_->vendor, records_->vendor.UniqueID, kFindVendor, {r.VendorCode},
+                       r.VendorID, sql_text_);
+      if (result != status::kOk) break;
+      result = FindKey(records_->item, records_->item.UniqueID, kFindItem, {r.ItemCode}, r.ItemID,
+                       sql_text_);
+      if (result != status::kOk) break;
+      if (r.ItemID != 0) record_ready_ = true;
+      // A code that another item holds for the same vendor is refused.
+      bool taken = false;
+      result =
+          RowExists(records_->vendoritem, kVendorItemTaken,
+                    {std::to_string(r.VendorID), r.ID, std::to_string(r.ItemID)}, taken, sql_text_);
+      if (taken) record_ready_ = false;
+      if (result != status::kOk) break;
+      if (const std::string refusal = VendorItemRefusal(r, taken); !refusal.empty()) {
+        NoteRefused(refusal);
+      }
+      break;
+    }
+    case eTabCustomerItem:
+      result = FindKey(records_->customer, records_->customer.UniqueID, kFindCustomer,
+                       {r.CustomerCode}, r.CustomerID, sql_text_);
+      if (result != status::kOk) break;
+      result = FindKey(records_->item, records_->item.UniqueID, kFindItem, {r.ItemCode}, r.ItemID,
+                       sql_text_);
+      if (result != status::kOk) break;
+      if (r.CustomerID != 0 && r.ItemID != 0) {
+        record_ready_ = true;
+      } else {
+        NoteRefused(CustomerItemRefusal(r));
+      }
+      break;
+  }
+  return result;
+}
+
+Status ImportProcessor::ApplyLine() {
+  const ImportRecord& r = current_;
+  switch (selector_) {
+    case eTabVendor:
+      return WriteRow(records_->vendor, kPartyColumns, kFindVendor, {r.ID});
+    case eTabItem:
+      return WriteRow(records_->item, kItemColumns, kFindItem, {r.ID});
+    case eTabVendorItem:
+      return WriteRow(records_->vendoritem, kVendorItemColumns, kFindVendorItem,
+                      {std::to_string(r.VendorID), r.ID, std::to_string(r.ItemID)});
+    case eTabCustomer:
+      return WriteRow(records_->customer, kPartyColumns, kFindCustomer, {r.ID});
+    case eTabCustomerItem:
+      return WriteRow(records_->customeritem, kCustomerItemColumns, kFindCustomerItem,
+                      {std::to_string(r.CustomerID), std::to_string(r.ItemID)});
+  }
+  return status::kOk;
+}
+
+// Finds the record's row; adds it when there is none, rewrites it when it
+// differs. A row written is flagged for the hand-helds in the same
+// transaction; a row up to date is neither written nor flagged.
+template <class Rows, class Row>
+Status ImportProcessor::WriteRow(Rows& rows, const ColumnMap<Row>& map, const std::string& sql,
+                                 const std::vector<std::string>& params) {
+  Row& row = rows;
+  sql_text_ = sql;
+  Status result = DbStep(sql_text_, status::kOpenQuery, [&] { rows.Open(sql, params); });
+  if (result != status::kOk) return result;
+  if (rows.IsEOF()) {
+    result = AddRow(rows, [&] {
+      SpaceIfEmpty(map, current_, row);
+      FillNewRow(map, current_, row);
+    });
+    if (result == status::kOk) ++counts_.added;
+  } else {
+    // Stored empty texts read as blanks from here on, so that they count as
+    // equal and are not rewritten when another column changes.
+    SpaceIfEmpty(map, current_, row);
+    if (IsUpToDate(map, current_, row)) {
+      ++counts_.up_to_date;
+    } else {
+      result = UpdateRow(rows, rows.UniqueID, [&] { AssignCompared(map, current_, row); });
+      if (result == status::kOk) ++counts_.changed;
+    }
+  }
+  if (result != status::kOk) return result;
+  return CloseRows(rows);
+}
+
+Status ImportProcessor::AddRow(OdbcRecordset& rows, const std::function<void()>& fill) {
+  const char* table = KindOf(selector_)->store_table;
+  std::optional<OdbcTransaction> transaction;
+  Status result = DbStep(sql_text_, status::kAddNew, [&] {
+    transaction.emplace(database_);
+    rows.AddNew();
+  });
+  if (result != status::kOk) {
+    NoteFailedWrite("insert into", table);
+    return result;
+  }
+  rows.SetFieldNull("UniqueID");  // the database assigns the key
+  fill();
+  result = DbStep(sql_text_, status::kSaveRow, [&] { rows.Update(); });
+  if (result != status::kOk) {
+    NoteFailedWrite("insert into", table);
+    return result;
+  }
+  std::int32_t unique_id = 0;
+  result = NewRowKey(unique_id);
+  if (result != status::kOk) return result;
+  return FlagAndCommit(*transaction, unique_id, "insert into");
+}
+
+Status ImportProcessor::UpdateRow(OdbcRecordset& rows, std::int32_t unique_id,
+                                  const std::function<void()>& assign) {
+  const char* table = KindOf(selector_)->store_table;
+  std::optional<OdbcTransaction> transaction;
+  Status result = DbStep(sql_text_, status::kEditRow, [&] {
+    transaction.emplace(database_);
+    rows.Edit();
+  });
+  if (result != status::kOk) {
+    NoteFailedWrite("update of", table);
+    return result;
+  }
+  assign();
+  // Writes only the columns that now differ.
+  result = DbStep(sql_text_, status::kSaveRow, [&] { rows.Update(); });
+  if (result != status::kOk) {
+    NoteFailedWrite("update of", table);
+    return result;
+  }
+  return FlagAndCommit(*transaction, unique_id, "update of");
+}
+
+// The key the database gave the row just added, on the same session.
+Status ImportProcessor::NewRowKey(std::int32_t& unique_id) {
+  identity01odbcRS& identity = records_->identity;
+  sql_text_ = kIdentityQuery;
+  Status result = DbStep(sql_text_, status::kOpenQuery, [&] { identity.Open(sql_text_); });
+  if (result != status::kOk) return result;
+  unique_id = identity.IsEOF() ? 0 : identity.ID;
+  return DbStep(sql_text_, status::kCloseRecordset, [&] { identity.Close(); });
+}
+
+// The write and its flag reach the store together or not at all; a flag the
+// database rejects has been reported and does not undo the write.
+Status ImportProcessor::FlagAndCommit(OdbcTransaction& transaction, std::int32_t unique_id,
+                                      const char* write) {
+  if (before_flag_) before_flag_(database_);
+  FlagForHandhelds(unique_id);
+  sql_text_ = kCommit;
+  Status result = DbStep(sql_text_, status::kSaveRow, [&] { transaction.Commit(); });
+  if (result != status::kOk) {
+    transaction.Rollback();
+    NoteFailedWrite(write, KindOf(selector_)->store_table);
+  }
+  return result;
+}
+
+Status ImportProcessor::CloseRows(OdbcRecordset& rows) {
+  return DbStep(sql_text_, status::kCloseRecordset, [&] { rows.Close(); });
+}
+
+// Marks the row modified for every hand-held that holds it. Change rows are
+// never added here, so a row just added affects none.
+Status ImportProcessor::FlagForHandhelds(std::int32_t unique_id) {
+  const char* change_table = KindOf(selector_)->change_table;
+  sql_text_ = Format(kFlagChangeRows, change_table, static_cast<long>(unique_id));
+  Status result =
+      DbStep(sql_text_, status::kUpdateStatement, [&] { database_.ExecuteSql(sql_text_); });
+  if (result != status::kOk) NoteFailedWrite("update of", change_table);
+  return result;
+}
+
+// Only the file that every pass read is removed.
+Status ImportProcessor::DeleteImportFile() {
+  if (!file_opened_) return status::kOk;
+  file_opened_ = false;
+  RemoveImportFile(import_file_path_, read_identity_, std::exchange(file_changed_, false));
+  return status::kOk;
+}
+
+void ImportProcessor::NoteLine(const std::string& what) const {
+  Note(LineNote(import_file_path_, import_file_.LineNumber(), what));
+}
+
+void ImportProcessor::NoteRefused(const std::string& reason) {
+  ++counts_.refused;
+  NoteLine("refused: " + reason);
+}
+
+void ImportProcessor::NoteFailedWrite(const char* write, const char* table) const {
+  Note(FailedWriteNote(write, table, import_file_.LineNumber()));
 }
 
 }  // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,13 +9,15 @@
 
 #include "core/odbc/odbc_database.h"
 #include "core/odbc/odbc_recordset.h"
+#include "core/odbc/odbc_transaction.h"
 #include "core/status.h"
+#include "receiving/import/column_maps.h"
 #include "receiving/import/import_file.h"
 #include "receiving/import/import_layout.h"
+#include "receiving/import/import_notes.h"
 #include "receiving/import/import_record.h"
+#include "receiving/import/import_records.h"
 #include "receiving/import/import_table.h"
-#include "receiving/store/change_tables.h"
-#include "receiving/store/reference_tables.h"
 
 // The receiving import: one pass per table over the import file, adding or
 // updating the rows the file names and flagging every written row for the
@@ -22,25 +25,6 @@
 namespace palvo {
 
 class DataStoreConfig;
-
-// The record objects of one pass, all on the pass's session.
-struct ImportRecords {
-  explicit ImportRecords(OdbcDatabase& database)
-      : vendor(database),
-        config(database),
-        customer(database),
-        item(database),
-        vendoritem(database),
-        customeritem(database),
-        identity(database) {}
-  vendor01odbc vendor;
-  config02odbc config;
-  customer02odbc customer;
-  item01odbc item;
-  vendoritem01odbc vendoritem;
-  customeritem01odbc customeritem;
-  identity01odbcRS identity;
-};
 
 class ImportProcessor {
  public:
@@ -87,22 +71,26 @@ class ImportProcessor {
   Status RunPass(const DataStoreConfig& config, bool& completed);
   void ReleasePass();
 
-  // Lookups of ReadImportLine.
+  // Turns the codes of the record just read into keys; decides whether it
+  // is applied.
   Status FinishRecord();
-  Status FindKey(OdbcRecordset& records, const std::int32_t& unique_id, const std::string& sql,
-                 const std::vector<std::string>& params, std::int32_t& key);
-  Status RowExists(OdbcRecordset& records, const std::string& sql,
-                   const std::vector<std::string>& params, bool& exists);
 
   // Steps of ApplyLine.
-  template <class Row>
-  Status WriteRow(Row& rows, const std::string& sql, const std::vector<std::string>& params);
+  // `Row` is the record class of the map, or one derived from it.
+  template <class Rows, class Row>
+  Status WriteRow(Rows& rows, const ColumnMap<Row>& map, const std::string& sql,
+                  const std::vector<std::string>& params);
   Status AddRow(OdbcRecordset& rows, const std::function<void()>& fill);
   Status UpdateRow(OdbcRecordset& rows, std::int32_t unique_id,
                    const std::function<void()>& assign);
   Status NewRowKey(std::int32_t& unique_id);
-  Status FlagAndCommit(std::int32_t unique_id);
+  Status FlagAndCommit(OdbcTransaction& transaction, std::int32_t unique_id, const char* write);
   Status CloseRows(OdbcRecordset& rows);
+
+  // Notes of a pass.
+  void NoteLine(const std::string& what) const;
+  void NoteRefused(const std::string& reason);
+  void NoteFailedWrite(const char* write, const char* table) const;
 
   ImportTable selector_ = eTabVendor;
   ImportLayout layout_;
@@ -119,7 +107,13 @@ class ImportProcessor {
   // Not the file the first pass read: the first pass found none, or a later
   // pass opened another one. It is then left for the next import.
   bool file_changed_ = false;
-  OdbcDatabase database_;  // declared before the records, so it outlives them
+  // The lines that belong to no pass are noted by the first pass that reads
+  // the file, so once per run; so is a missing file.
+  bool notes_lines_ = false;
+  bool lines_noted_ = false;
+  bool missing_file_noted_ = false;
+  ImportPassCounts counts_;  // of the current pass
+  OdbcDatabase database_;    // declared before the records, so it outlives them
   std::unique_ptr<ImportRecords> records_;
   std::function<void(OdbcDatabase&)> before_flag_;
 };

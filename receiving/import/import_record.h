@@ -21,6 +21,8 @@ struct ImportRecord {
   std::string VendorCode;
   std::string CustomerCode;
   std::string ItemCode;
+  // The item-number part of the item key the line names, before the join.
+  std::string ItemNumber;
   std::int32_t Status = 0;
   std::string Descr;
   std::string Addr1;
@@ -57,10 +59,11 @@ struct ImportRecord {
   std::string AltDesc3;
 };
 
-// Fills the slots of the table's record kind from a line of that kind: the
-// slots its layout carries and those it leaves absent (" ", 0 or 0.0), and
-// joins the item key (item number, "/", unit of measure). Every other slot
-// keeps its value; the looked-up keys are not touched.
+// Fills the slots of the table's record kind from a line of that kind, as its
+// column map lists them: the slots its layout carries and those it leaves
+// absent (" ", 0 or 0.0), and joins the item key (item number, "/", unit of
+// measure). Every other slot keeps its value; the looked-up keys are not
+// touched.
 void ReadRecordFields(ImportTable table, const ImportLayout& layout, std::string_view line,
                       ImportRecord& record);
 

@@ -67,9 +67,16 @@ TEST_P(CheckTest, GoodSettingsPassEveryCheck) {
   EXPECT_TRUE(lines.back().starts_with("check: all ")) << lines.back();
   lines.pop_back();
   for (const std::string& line : lines) EXPECT_TRUE(line.starts_with("ok      ")) << line;
-  std::vector<std::string> expected = {
-      "plug-in",      "settings permissions",    "settings",      "ODBC driver",  "login",
-      "table config", "table hhmodcustomeritem", "import folder", "export folder"};
+  std::vector<std::string> expected = {"plug-in",
+                                       "settings permissions",
+                                       "settings",
+                                       "ODBC driver",
+                                       "login",
+                                       "table config",
+                                       "table hhmodcustomeritem",
+                                       "schema version",
+                                       "import folder",
+                                       "export folder"};
   if (GetParam() == Engine::kMariaDB) expected.push_back("collation");
   for (const std::string& name : expected) {
     EXPECT_NE(outcome.out.find("ok      " + name + ": "), std::string::npos) << name;
@@ -114,6 +121,11 @@ TEST_P(CheckTest, EachFaultIsOneFailedLineThatSaysWhatToDo) {
          }
        },
        "FAILED  login: database "},
+      {"a store made before the tables recorded their version",
+       [](TestStore& store, Values&, const TempDir&) { store.Exec("DROP TABLE palvo_schema"); },
+       std::string("FAILED  schema version: the store's tables are version 1, this build expects "
+                   "2; run receiving.upgrade-1-to-2.") +
+           (mariadb ? "mariadb" : "sqlite") + ".sql from the schema folder"},
       {"an unwritable export folder",
        [](TestStore&, Values& values, const TempDir& dir) {
          values["ForeAftExportFile"] = dir.File("no folder/export.txt");
@@ -208,6 +220,18 @@ TEST_F(AssetCheckTest, GoodStorePassesAndFaultsFail) {
   EXPECT_EQ(outcome.exit_status, 1);
   ASSERT_EQ(FailedLines(outcome.out).size(), 1u) << outcome.out;
   EXPECT_TRUE(FailedLines(outcome.out)[0].starts_with("FAILED  table detail001: cannot be read ("))
+      << outcome.out;
+
+  // A store older than the build names the upgrade script to run.
+  {
+    OdbcDatabase db;
+    db.Open("Driver={SQLite3};Database=" + store_path_);
+    db.ExecuteSql("DELETE FROM palvo_schema");
+  }
+  outcome = Check(values_);
+  EXPECT_NE(outcome.out.find("FAILED  schema version: the store's tables are version 1, this "
+                             "build expects 2; run asset.upgrade-1-to-2.sqlite.sql"),
+            std::string::npos)
       << outcome.out;
 
   // The receiving plug-in named with --plugin cannot work on an Access store.

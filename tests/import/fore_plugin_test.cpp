@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -61,16 +62,41 @@ class ForePluginTest : public EngineImportTest {
     ASSERT_NE(fore_, nullptr) << dlerror();
   }
 
-  // The texts of the report lines, without their date, time and module.
-  Strings Reports() {
+  // The texts of the report lines, without their date, time and module:
+  // the boxes, or the notes without their "note: ".
+  Strings ReportLines(bool notes) {
     Strings texts;
     std::istringstream lines(ReadFile(report_path_));
     for (std::string line; std::getline(lines, line);) {
       const std::string module = " recvlink[" + std::to_string(getpid()) + "] ";
       const std::size_t at = line.find(module);
-      texts.push_back(at == std::string::npos ? "?" + line : line.substr(at + module.size()));
+      std::string text = at == std::string::npos ? "?" + line : line.substr(at + module.size());
+      const bool note = text.rfind("note: ", 0) == 0;
+      if (note == notes) texts.push_back(note ? text.substr(6) : text);
     }
     return texts;
+  }
+  Strings Reports() { return ReportLines(false); }
+  Strings Notes() { return ReportLines(true); }
+
+  // The notes reach the report file beside the boxes: the records refused,
+  // the line of no kind once, and a summary of each pass.
+  void ExpectNotesOfTheMixedFile(const Strings& notes) {
+    const std::string& p = import_path_;
+    for (const std::string& expected :
+         {p + " line 12: refused: the UPC 0099999999999 names item Z999/EA, which is not in the "
+              "store",
+          p + " line 13: refused: the customer item X names customer C003, which is not in the "
+              "store",
+          p + " line 15: skipped: \"END\" is not the tag of a record (VND, PRD, UPC, CUS, XRF)"}) {
+      EXPECT_EQ(std::count(notes.begin(), notes.end(), expected), 1) << expected;
+    }
+    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [&](const std::string& note) {
+                              return note.find(" import of " + p + ": lines read ") !=
+                                     std::string::npos;
+                            }),
+              5);
   }
 
   Rows Snapshot() {
@@ -101,6 +127,7 @@ TEST_P(ForePluginTest, ImportsAMixedFileAndASecondImportChangesNothing) {
   ASSERT_EQ(fore_(), 0);
 
   EXPECT_EQ(Reports(), Strings{});
+  ExpectNotesOfTheMixedFile(Notes());
   EXPECT_FALSE(FileExists(import_path_));
   EXPECT_EQ(Query("select ID, Descr from vendor order by ID"),
             (Rows{{"V001", "North Supply Co."}, {"V002", "O'Neill & Sons"}}));

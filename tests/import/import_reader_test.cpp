@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "receiving/import/column_maps.h"
 #include "receiving/import/import_fields.h"
 #include "receiving/import/import_file.h"
 #include "receiving/import/import_layout.h"
@@ -78,7 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"FullBufferEndingInCarriageReturnBeforeLineFeed",
                  k1022 + "\r\nVND|A\n",
                  {k1022, "VND|A"}},
-        LineCase{"FullBufferEndingInCarriageReturnAtEnd", k1022 + "\r", {k1022 + "\r"}}),
+        LineCase{"FullBufferEndingInCarriageReturnAtEnd", k1022 + "\r", {k1022 + "\r"}},
+        // A character that the buffer cannot hold whole starts the next line.
+        LineCase{"TwoByteCharacterCutByTheBuffer",
+                 k1022 + "\xC3\xBC" + "b\n",
+                 {k1022,
+                  "\xC3\xBC"
+                  "b"}},
+        LineCase{"ThreeByteCharacterCutByTheBuffer",
+                 k1022.substr(1) + "\xE2\x82\xAC\n",
+                 {k1022.substr(1), "\xE2\x82\xAC"}},
+        LineCase{"CharacterEndingTheBufferStaysWhole",
+                 k1022.substr(1) + "\xC3\xBC" + "b\n",
+                 {k1022.substr(1) + "\xC3\xBC", "b"}},
+        // Whatever follows, a lead byte is not left alone at the end.
+        LineCase{"LeadByteBeforeTextThatIsNotUtf8",
+                 k1022 + "\xC3\xFF" + "b\n",
+                 {k1022,
+                  "\xC3\xFF"
+                  "b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A stream that yields its text and then fails, like a disk or network
@@ -120,6 +139,21 @@ TEST(ImportFile, ADirectoryOpensButCannotBeRead) {
   std::string_view line;
   EXPECT_EQ(file.ReadLine(line), LineRead::kFailed);
   EXPECT_EQ(errno, EISDIR);
+}
+
+TEST(ImportFile, NumbersTheLinesOfTheFile) {
+  TempDir dir;
+  WriteFile(dir.File("import.txt"), "VND|A\n" + k1500 + "\n" + k1023 + "\nVND|B\n");
+  ImportFile file;
+  ASSERT_EQ(file.Open(dir.File("import.txt")), 0);
+  std::string_view line;
+  std::vector<std::pair<std::size_t, bool>> read;  // line number, cut
+  while (file.ReadLine(line) == LineRead::kLine)
+    read.emplace_back(file.LineNumber(), file.LineCut());
+  // The rest of a long line, and the empty rest after a full buffer, keep
+  // the number of their line; only a line with more text is cut.
+  EXPECT_EQ(read, (std::vector<std::pair<std::size_t, bool>>{
+                      {1, false}, {2, true}, {2, false}, {3, false}, {3, false}, {4, false}}));
 }
 
 TEST(ImportFile, OpenGivesTheErrorNumber) {
@@ -405,7 +439,7 @@ TEST(StoredMessage, IsCutToTwoHundredFiftyBytesWithoutSplittingACharacter) {
   r.Message = std::string(249, 'm') + "\xC3\xBC" + "x";
   OdbcDatabase closed;
   item01odbc row(closed);
-  AssignCompared(r, row);
+  AssignCompared(kItemColumns, r, row);
   EXPECT_EQ(row.Message, std::string(249, 'm'));
 }
 

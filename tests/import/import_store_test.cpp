@@ -375,6 +375,56 @@ TEST_P(ImportStoreTest, AWidthCutNeverSplitsAUtf8Character) {
   EXPECT_EQ(Flags("hhmoditem", std::stoi(Value("select UniqueID from item"))), kUnflagged);
 }
 
+// A line longer than the read buffer is cut at the start of the character
+// the buffer cannot hold whole, so the text stored is never broken UTF-8.
+// The item message (field 8) starts at byte 900 of the line, and its
+// characters from byte 1000.
+struct LineCutCase {
+  const char* name;
+  std::string message;
+  std::string stored;
+};
+void PrintTo(const LineCutCase& c, std::ostream* os) { *os << c.name; }
+
+using LineCuts = CaseImportTest<LineCutCase>;
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+const std::string kUmlaut = "\xC3\xBC";
+const std::string kEuro = "\xE2\x82\xAC";
+const LineCutCase kLineCutCases[] = {
+    // The twelfth u-umlaut would start at byte 1022, the last of the buffer.
+    {"TwoByteCharacter", std::string(100, 'm') + Repeated(kUmlaut, 50),
+     std::string(100, 'm') + Repeated(kUmlaut, 11)},
+    // The eighth euro sign would start at byte 1021.
+    {"ThreeByteCharacter", std::string(100, 'm') + Repeated(kEuro, 30),
+     std::string(100, 'm') + Repeated(kEuro, 7)},
+    // The rest of the field is not UTF-8: the lead byte still goes.
+    {"RestNotUtf8", std::string(100, 'm') + Repeated(kUmlaut, 11) + "\xC3\xFF\xFE" + "tail",
+     std::string(100, 'm') + Repeated(kUmlaut, 11)},
+};
+
+TEST_P(LineCuts, NeverStoreABrokenCharacter) {
+  const std::string prefix = "PRD|A100|Widget|" + std::string(874, 'p') + "|EA|1||HW|";
+  ASSERT_EQ(prefix.size(), 900u);
+  const std::string file = prefix + TestCase().message + "\nCUS|C1|After\n";
+
+  ASSERT_EQ(Import(file), 0);
+
+  EXPECT_EQ(boxes_.boxes, Strings{});
+  EXPECT_EQ(Value("select Message from item"), TestCase().stored);
+  EXPECT_EQ(Value("select count(*) from customer"), "1");
+  AddChangeRows("hhmoditem", std::stoi(Value("select UniqueID from item")));
+
+  ASSERT_EQ(Import(file), 0);
+
+  EXPECT_EQ(Flags("hhmoditem", std::stoi(Value("select UniqueID from item"))), kUnflagged);
+}
+
 TEST_P(ImportStoreTest, CodesAreComparedWholeAndByCase) {
   store_.Exec("insert into vendor (UniqueID, ID, Descr) values (5, 'v001', 'Lower')");
   store_.Exec("insert into vendor (UniqueID, ID, Descr) values (6, 'V001 ', 'Trailing')");
@@ -404,6 +454,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CustomerItems,
                          ::testing::Combine(::testing::ValuesIn(kAllEngines),
                                             ::testing::ValuesIn(kCustomerItemCases)),
                          CaseName<CustomerItemCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, LineCuts,
+                         ::testing::Combine(::testing::ValuesIn(kAllEngines),
+                                            ::testing::ValuesIn(kLineCutCases)),
+                         CaseName<LineCutCase>);
 
 }  // namespace
 }  // namespace palvo::testing
