@@ -221,11 +221,14 @@ bool OdbcDatabase::IsOpen() const { return open_; }
 void OdbcDatabase::Close() {
   if (open_) {
     for (StatementHolder* holder : holders_) holder->FreeStatements();
-    Rollback();
+    // Without autocommit even reads leave a transaction open; a driver may
+    // refuse to disconnect from one.
+    if (!autocommit_) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
     SQLDisconnect(connection_.get());
   }
   open_ = false;
   in_transaction_ = false;
+  autocommit_ = true;
   dbms_name_.clear();
   identifier_quote_.clear();
 }
@@ -269,13 +272,17 @@ void OdbcDatabase::ExecuteSql(const std::string& sql, const std::vector<std::str
   SQLRETURN rc = SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(text.data()),
                                static_cast<SQLINTEGER>(text.size()));
   CheckOdbc(rc, SQL_HANDLE_STMT, statement.get());
+  CommitIfNoTransaction();
 }
 
 void OdbcDatabase::BeginTransaction() {
   if (!open_) throw NotOpen();
-  CheckOdbc(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
-                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER),
-            SQL_HANDLE_DBC, connection_.get());
+  if (autocommit_) {
+    CheckOdbc(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
+                                reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER),
+              SQL_HANDLE_DBC, connection_.get());
+    autocommit_ = false;
+  }
   in_transaction_ = true;
 }
 
@@ -284,17 +291,18 @@ void OdbcDatabase::Commit() {
   CheckOdbc(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT), SQL_HANDLE_DBC,
             connection_.get());
   in_transaction_ = false;
-  CheckOdbc(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
-                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER),
-            SQL_HANDLE_DBC, connection_.get());
 }
 
 void OdbcDatabase::Rollback() {
   if (!open_ || !in_transaction_) return;
   SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
-  SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
-                    reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
   in_transaction_ = false;
+}
+
+void OdbcDatabase::CommitIfNoTransaction() {
+  if (!open_ || autocommit_ || in_transaction_) return;
+  CheckOdbc(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT), SQL_HANDLE_DBC,
+            connection_.get());
 }
 
 std::string OdbcDatabase::NativeSql(const std::string& sql) const {

@@ -44,10 +44,15 @@ class OdbcDatabase {
   void ExecuteSql(const std::string& sql, const std::vector<std::string>& params = {});
 
   // One transaction around several statements; without it every statement
-  // commits on its own.
+  // commits on its own. Autocommit is switched off by the session's first
+  // transaction and stays off, so that a transaction costs its commit only;
+  // a write outside any transaction is then committed right after it.
   void BeginTransaction();
   void Commit();
   void Rollback();  // never throws
+  bool InTransaction() const { return in_transaction_; }
+  // Commits a write run outside any transaction once autocommit is off.
+  void CommitIfNoTransaction();
 
   // The DBMS name the driver reports: "MariaDB", "SQLite", ...
   const std::string& DbmsName() const { return dbms_name_; }
@@ -76,6 +81,7 @@ class OdbcDatabase {
   OdbcHandle connection_;
   bool open_ = false;
   bool in_transaction_ = false;
+  bool autocommit_ = true;  // the connection's own setting
   int query_timeout_ = 0;
   std::string dbms_name_;
   std::string identifier_quote_;

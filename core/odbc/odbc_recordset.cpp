@@ -317,6 +317,7 @@ void OdbcRecordset::Update() {
     }
   }
   impl_->Execute(statement.sql, std::move(params));
+  impl_->Database().CommitIfNoTransaction();
   CancelUpdate();
 }
 

@@ -75,9 +75,21 @@ Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) 
   for (result = ReadImportLine(); result == status::kOk; result = ReadImportLine()) {
     if (!record_ready_) continue;
     Status applied = ApplyLine();
-    if (applied != status::kOk) return applied;
+    if (applied != status::kOk) {
+      EndGroupAfterFailure();
+      return applied;
+    }
+    if (group_ && group_clock_.IsOld()) {
+      if (Status committed = CommitGroupNow("update of"); committed != status::kOk) {
+        return committed;
+      }
+    }
   }
-  if (result != status::kEndOfImportFile) return result;
+  if (result != status::kEndOfImportFile) {
+    EndGroupAfterFailure();
+    return result;
+  }
+  if (Status committed = CommitGroupNow("update of"); committed != status::kOk) return committed;
 
   CloseImportFile();
   database_.Close();
@@ -86,6 +98,8 @@ Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) 
 }
 
 void ImportProcessor::ReleasePass() {
+  group_.reset();
+  row_half_written_ = false;
   CloseImportFile();
   records_.reset();
   database_.Close();
@@ -252,9 +266,8 @@ Status ImportProcessor::WriteRow(Rows& rows, const ColumnMap<Row>& map, const st
 
 Status ImportProcessor::AddRow(OdbcRecordset& rows, const std::function<void()>& fill) {
   const char* table = KindOf(selector_)->store_table;
-  std::optional<OdbcTransaction> transaction;
   Status result = DbStep(sql_text_, status::kAddNew, [&] {
-    transaction.emplace(database_);
+    OpenGroup();
     rows.AddNew();
   });
   if (result != status::kOk) {
@@ -268,18 +281,18 @@ Status ImportProcessor::AddRow(OdbcRecordset& rows, const std::function<void()>&
     NoteFailedWrite("insert into", table);
     return result;
   }
+  row_half_written_ = true;
   std::int32_t unique_id = 0;
   result = NewRowKey(unique_id);
   if (result != status::kOk) return result;
-  return FlagAndCommit(*transaction, unique_id, "insert into");
+  return FlagAndCommit(unique_id, "insert into");
 }
 
 Status ImportProcessor::UpdateRow(OdbcRecordset& rows, std::int32_t unique_id,
                                   const std::function<void()>& assign) {
   const char* table = KindOf(selector_)->store_table;
-  std::optional<OdbcTransaction> transaction;
   Status result = DbStep(sql_text_, status::kEditRow, [&] {
-    transaction.emplace(database_);
+    OpenGroup();
     rows.Edit();
   });
   if (result != status::kOk) {
@@ -293,7 +306,8 @@ Status ImportProcessor::UpdateRow(OdbcRecordset& rows, std::int32_t unique_id,
     NoteFailedWrite("update of", table);
     return result;
   }
-  return FlagAndCommit(*transaction, unique_id, "update of");
+  row_half_written_ = true;
+  return FlagAndCommit(unique_id, "update of");
 }
 
 // The key the database gave the row just added, on the same session.
@@ -306,19 +320,47 @@ Status ImportProcessor::NewRowKey(std::int32_t& unique_id) {
   return DbStep(sql_text_, status::kCloseRecordset, [&] { identity.Close(); });
 }
 
-// The write and its flag reach the store together or not at all; a flag the
-// database rejects has been reported and does not undo the write.
-Status ImportProcessor::FlagAndCommit(OdbcTransaction& transaction, std::int32_t unique_id,
-                                      const char* write) {
+// The write and its flag reach the store together, in the row's commit
+// group, or not at all; a flag the database rejects has been reported and
+// does not undo the write, but the group is committed at once.
+Status ImportProcessor::FlagAndCommit(std::int32_t unique_id, const char* write) {
   if (before_flag_) before_flag_(database_);
-  FlagForHandhelds(unique_id);
+  const bool flagged = FlagForHandhelds(unique_id) == status::kOk;
+  row_half_written_ = false;
+  if (flagged && !group_clock_.RowDone()) return status::kOk;
+  return CommitGroupNow(write);
+}
+
+void ImportProcessor::OpenGroup() {
+  if (group_) return;
+  group_.emplace(database_);
+  group_clock_.Begin();
+}
+
+// A commit the store refuses leaves nothing of the group; the file stays
+// and the next import writes it again.
+Status ImportProcessor::CommitGroupNow(const char* write) {
+  if (!group_) return status::kOk;
   sql_text_ = kCommit;
-  Status result = DbStep(sql_text_, status::kSaveRow, [&] { transaction.Commit(); });
-  if (result != status::kOk) {
-    transaction.Rollback();
-    NoteFailedWrite(write, KindOf(selector_)->store_table);
-  }
+  Status result = DbStep(sql_text_, status::kSaveRow, [&] { group_->Commit(); });
+  group_.reset();
+  if (result != status::kOk) NoteFailedWrite(write, KindOf(selector_)->store_table);
   return result;
+}
+
+// A pass that stops at a failed step keeps the rows written before it, as
+// it would had each committed on its own: a failed statement leaves nothing
+// of itself. Only a row written but not yet flagged takes its group with it.
+// The failure is reported already; a commit that fails now adds nothing.
+void ImportProcessor::EndGroupAfterFailure() noexcept {
+  if (group_ && !row_half_written_) {
+    try {
+      group_->Commit();
+    } catch (const DbError&) {
+    }
+  }
+  group_.reset();
+  row_half_written_ = false;
 }
 
 Status ImportProcessor::CloseRows(OdbcRecordset& rows) {
