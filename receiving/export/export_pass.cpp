@@ -1,4 +1,7 @@
+#include <optional>
+
 #include "core/odbc/db_error.h"
+#include "core/odbc/odbc_transaction.h"
 #include "receiving/export/export_processor.h"
 #include "receiving/store/failure_report.h"
 #include "receiving/store/receiving_session.h"
@@ -32,7 +35,7 @@ Status ExportProcessor::RunPass(const DataStoreConfig& config) {
   }
   if (!file_.Open(config.ForeAftExportFile)) return status::kOpenExportFile;
 
-  Status result = WriteHeaders();
+  Status result = ReadAndWrite();
   // Records count as written only once the file has taken them all.
   if (result == status::kOk && !file_.Close()) result = status::kWriteExport;
   if (result != status::kOk) {
@@ -42,6 +45,19 @@ Status ExportProcessor::RunPass(const DataStoreConfig& config) {
 
   if (before_marking_) before_marking_(database_);
   return MarkWrittenHeaders();
+}
+
+// The receipts are read in one read transaction, so that the pass sees one
+// state of them and SQLite takes its read lock once. It ends before the
+// marking, which the hand-held synchronisation must not wait for. Without
+// it (a driver that refuses) every query reads on its own.
+Status ExportProcessor::ReadAndWrite() {
+  std::optional<OdbcTransaction> reading;
+  try {
+    reading.emplace(database_);
+  } catch (const DbError&) {
+  }
+  return WriteHeaders();
 }
 
 Status ExportProcessor::WriteHeaders() {

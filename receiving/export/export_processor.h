@@ -64,6 +64,7 @@ class ExportProcessor {
 
  private:
   Status RunPass(const DataStoreConfig& config);
+  Status ReadAndWrite();
   Status WriteHeaders();
   Status WriteLines();
   Status WriteDetails();
