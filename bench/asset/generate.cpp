@@ -31,6 +31,9 @@ const char* Pick(const char* const (&list)[N], unsigned value) {
   return list[value % N];
 }
 
+// The generator's next number; mt19937 yields 32 bits in a wider type.
+unsigned Draw(std::mt19937& random) { return static_cast<unsigned>(random()); }
+
 struct Asset {
   std::string number;
   int department;
@@ -60,10 +63,10 @@ Asset AssetAt(int i, int assets, bool changed) {
                         std::to_string(asset.location / 10 + 1) + "." +
                         std::to_string(asset.location % 10);
   if (changed && asset.location % 20 == 0) asset.location_text += " (moved)";
-  asset.description = std::string(Pick(kMakers, random())) + " " + Pick(kKinds, random()) +
-                      " for " + Pick(kDepartments, random());
-  std::snprintf(text, sizeof text, "%c%c-%04u", 'A' + static_cast<char>(random() % 26),
-                'A' + static_cast<char>(random() % 26), static_cast<unsigned>(random() % 10000));
+  asset.description = std::string(Pick(kMakers, Draw(random))) + " " + Pick(kKinds, Draw(random)) +
+                      " for " + Pick(kDepartments, Draw(random));
+  std::snprintf(text, sizeof text, "%c%c-%04u", 'A' + static_cast<char>(random() % 26u),
+                'A' + static_cast<char>(random() % 26u), static_cast<unsigned>(random() % 10000));
   asset.model = text;
   std::snprintf(text, sizeof text, "SN%010u", static_cast<unsigned>(random() % 1000000000u));
   asset.serial = text;

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "N", "20231231"},
                     {"Z9", "00007", "Finance", "Lamp", "0012", "Office", "M-2", "S-2", "J. Smith",
                      "Y", "20240630"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A value wider than its field pushes its excess into columns 226-235 and
 // leaves every other field in its own columns.
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Pad("A1", 12) + "00007" + "Finance, Accounting and Contro" +
                          k70.substr(0, 60) + "0012" + kTail + k70.substr(60, 5) + "lling" +
                          "N20240203\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A stored scan date that is still no date writes blanks where the date goes,
 // with one note naming the asset and the column; the export goes on.
@@ -270,7 +270,7 @@ void PrintTo(const ExportNoteCase& c, std::ostream* os) { *os << c.name; }
 
 class ExportNotes : public AssetExportTest, public ::testing::WithParamInterface<ExportNoteCase> {};
 
-void PointExportAt(AssetExportTest& t, const std::string& path);
+void PointExportAt(AssetExportTest& fixture, const std::string& path);
 
 TEST_P(ExportNotes, SayWhatHappened) {
   store.Exec(kDescriptions + Master("A1", "Laptop") +
@@ -284,29 +284,33 @@ INSTANTIATE_TEST_SUITE_P(
     Exports, ExportNotes,
     ::testing::Values(
         ExportNoteCase{"Summary", [](AssetExportTest&) {}, 0,
-                       [](const AssetExportTest& t) {
-                         return "asset export to " + t.export_path +
+                       [](const AssetExportTest& fixture) {
+                         return "asset export to " + fixture.export_path +
                                 ": 2 records written, 1 scanned, 1 not scanned";
                        }},
         ExportNoteCase{"StoreCannotBeOpened",
-                       [](AssetExportTest& t) { std::remove(t.store.path().c_str()); }, -2,
-                       [](const AssetExportTest& t) {
-                         return "the asset store " + t.store.path() +
+                       [](AssetExportTest& fixture) { std::remove(fixture.store.path().c_str()); },
+                       -2,
+                       [](const AssetExportTest& fixture) {
+                         return "the asset store " + fixture.store.path() +
                                 " cannot be opened: unable to open database file";
                        }},
-        ExportNoteCase{"NoSuchFolder",
-                       [](AssetExportTest& t) { PointExportAt(t, t.dir.File("no/x.txt")); }, -14,
-                       [](const AssetExportTest& t) {
-                         return "the asset export file " + t.dir.File("no/x.txt") +
-                                " cannot be opened: No such file or directory";
-                       }},
-        ExportNoteCase{"FullDisk", [](AssetExportTest& t) { PointExportAt(t, "/dev/full"); }, -15,
+        ExportNoteCase{
+            "NoSuchFolder",
+            [](AssetExportTest& fixture) { PointExportAt(fixture, fixture.dir.File("no/x.txt")); },
+            -14,
+            [](const AssetExportTest& fixture) {
+              return "the asset export file " + fixture.dir.File("no/x.txt") +
+                     " cannot be opened: No such file or directory";
+            }},
+        ExportNoteCase{"FullDisk",
+                       [](AssetExportTest& fixture) { PointExportAt(fixture, "/dev/full"); }, -15,
                        [](const AssetExportTest&) {
                          return std::string(
                              "the asset export file /dev/full cannot be written: "
                              "No space left on device");
                        }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(AssetExportTest, EveryAftReplacesTheFile) {
   palvo::testing::WriteFile(export_path, "records of the last export\r\n");
@@ -338,68 +342,68 @@ TEST_P(AftFailures, StatusAndBoxes) {
   EXPECT_EQ(palvo::testing::ReadFile(export_path), GetParam().file);
 }
 
-void PointExportAt(AssetExportTest& t, const std::string& path) {
-  t.settings.Write({{"DBType", "Access"},
-                    {"Path", t.store.path()},
-                    {"ForeAftDll", "assetlink.so"},
-                    {"ForeAftImportFile", t.import_path},
-                    {"ForeAftExportFile", path}});
+void PointExportAt(AssetExportTest& fixture, const std::string& path) {
+  fixture.settings.Write({{"DBType", "Access"},
+                          {"Path", fixture.store.path()},
+                          {"ForeAftDll", "assetlink.so"},
+                          {"ForeAftImportFile", fixture.import_path},
+                          {"ForeAftExportFile", path}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Exports, AftFailures,
-    ::testing::Values(AftFailure{"MissingStoreLeavesFileAlone",
-                                 [](AssetExportTest& t) { std::remove(t.store.path().c_str()); },
-                                 -2,
-                                 {},
-                                 "previous"},
-                      AftFailure{"DBTypeOtherThanAccess",
-                                 [](AssetExportTest& t) {
-                                   t.settings.Write({{"DBType", "MSSQL"},
-                                                     {"MSSQL_DB", "assets"},
-                                                     {"MSSQL_Driver", "FreeTDS"},
-                                                     {"MSSQL_PWD", "pw"},
-                                                     {"MSSQL_Server", "sqlhost"},
-                                                     {"MSSQL_UID", "sa"},
-                                                     {"Path", t.store.path()},
-                                                     {"ForeAftDll", "assetlink.so"},
-                                                     {"ForeAftImportFile", t.import_path},
-                                                     {"ForeAftExportFile", t.export_path}});
-                                 },
-                                 -2,
-                                 {},
-                                 "previous"},
-                      AftFailure{"ExportFileCannotBeOpened",
-                                 [](AssetExportTest& t) {
-                                   PointExportAt(t, t.dir.File("no/such/dir/x.txt"));
-                                 },
-                                 -14,
-                                 {},
-                                 "previous"},
-                      AftFailure{"QueryFailsAfterFileIsEmptied",
-                                 [](AssetExportTest& t) { t.store.Exec("drop table detail001"); },
-                                 -3,
-                                 {"Palvo conduit: Failure: " + kExportQuery,
-                                  "Source: SQLite Error: no such table: detail001"},
-                                 ""},
-                      // Buffered records reach the full disk only when the file is closed.
-                      AftFailure{"FullDiskAtClose",
-                                 [](AssetExportTest& t) { PointExportAt(t, "/dev/full"); },
-                                 -15,
-                                 {},
-                                 "previous"},
-                      AftFailure{"FullDiskWhileWriting",
-                                 [](AssetExportTest& t) {
-                                   std::string assets;
-                                   for (int i = 0; i < 200; ++i)
-                                     assets += Master("N" + std::to_string(i), "x");
-                                   t.store.Exec(assets);
-                                   PointExportAt(t, "/dev/full");
-                                 },
-                                 -15,
-                                 {},
-                                 "previous"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        AftFailure{"MissingStoreLeavesFileAlone",
+                   [](AssetExportTest& fixture) { std::remove(fixture.store.path().c_str()); },
+                   -2,
+                   {},
+                   "previous"},
+        AftFailure{"DBTypeOtherThanAccess",
+                   [](AssetExportTest& fixture) {
+                     fixture.settings.Write({{"DBType", "MSSQL"},
+                                             {"MSSQL_DB", "assets"},
+                                             {"MSSQL_Driver", "FreeTDS"},
+                                             {"MSSQL_PWD", "pw"},
+                                             {"MSSQL_Server", "sqlhost"},
+                                             {"MSSQL_UID", "sa"},
+                                             {"Path", fixture.store.path()},
+                                             {"ForeAftDll", "assetlink.so"},
+                                             {"ForeAftImportFile", fixture.import_path},
+                                             {"ForeAftExportFile", fixture.export_path}});
+                   },
+                   -2,
+                   {},
+                   "previous"},
+        AftFailure{"ExportFileCannotBeOpened",
+                   [](AssetExportTest& fixture) {
+                     PointExportAt(fixture, fixture.dir.File("no/such/dir/x.txt"));
+                   },
+                   -14,
+                   {},
+                   "previous"},
+        AftFailure{"QueryFailsAfterFileIsEmptied",
+                   [](AssetExportTest& fixture) { fixture.store.Exec("drop table detail001"); },
+                   -3,
+                   {"Palvo conduit: Failure: " + kExportQuery,
+                    "Source: SQLite Error: no such table: detail001"},
+                   ""},
+        // Buffered records reach the full disk only when the file is closed.
+        AftFailure{"FullDiskAtClose",
+                   [](AssetExportTest& fixture) { PointExportAt(fixture, "/dev/full"); },
+                   -15,
+                   {},
+                   "previous"},
+        AftFailure{"FullDiskWhileWriting",
+                   [](AssetExportTest& fixture) {
+                     std::string assets;
+                     for (int i = 0; i < 200; ++i) assets += Master("N" + std::to_string(i), "x");
+                     fixture.store.Exec(assets);
+                     PointExportAt(fixture, "/dev/full");
+                   },
+                   -15,
+                   {},
+                   "previous"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(AssetExportQuery, IsTheAgreedText) { EXPECT_EQ(AssetExportQuery(), kExportQuery); }
 

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  ImportText({"A1", "7", "Finance", "", "12", "Offices"}),
                                  {"257|12|Offices", "258|7|Finance"},
                                  {"1", "1"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(AssetImportTest, NewElementIsWrittenWithItsDefaults) {
   EXPECT_EQ(Fore(Lines({{"A1", "7", "Finance", "", "12", "Office"}})), 0);
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {kA1, {}},
                   {"10|1|0|A1|7|12|Laptop|LX-14|SN1", "11|1|0||0|0|||"},
                   {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(AssetImportTest, NewAssetIsWrittenWithItsDefaults) {
   EXPECT_EQ(Fore(Lines({{"A1", "7", "", "Laptop", "12", "", "LX-14", "SN1"}})), 0);
@@ -351,58 +351,59 @@ INSTANTIATE_TEST_SUITE_P(
     Passes, ForeFailures,
     ::testing::Values(
         FailureCase{"NoImportFile",
-                    [](AssetImportTest& t) { std::remove(t.import_path.c_str()); },
+                    [](AssetImportTest& fixture) { std::remove(fixture.import_path.c_str()); },
                     -12,
                     {kLocationFailed}},
-        FailureCase{"EmptyImportFile",
-                    [](AssetImportTest& t) { palvo::testing::WriteFile(t.import_path, ""); },
-                    -13,
-                    {kLocationFailed}},
+        FailureCase{
+            "EmptyImportFile",
+            [](AssetImportTest& fixture) { palvo::testing::WriteFile(fixture.import_path, ""); },
+            -13,
+            {kLocationFailed}},
         FailureCase{"MissingStore",
-                    [](AssetImportTest& t) { std::remove(t.store.path().c_str()); },
+                    [](AssetImportTest& fixture) { std::remove(fixture.store.path().c_str()); },
                     -2,
                     {kLocationFailed}},
         FailureCase{"StoreNotADatabase",
-                    [](AssetImportTest& t) {
-                      palvo::testing::WriteFile(t.store.path(), "not a database at all\n");
+                    [](AssetImportTest& fixture) {
+                      palvo::testing::WriteFile(fixture.store.path(), "not a database at all\n");
                     },
                     -2,
                     {kLocationFailed}},
         FailureCase{"EmptyPathSetting",
-                    [](AssetImportTest& t) {
-                      t.settings.Write({{"DBType", "Access"},
-                                        {"Path", ""},
-                                        {"ForeAftDll", "assetlink.so"},
-                                        {"ForeAftImportFile", t.import_path},
-                                        {"ForeAftExportFile", t.export_path}});
+                    [](AssetImportTest& fixture) {
+                      fixture.settings.Write({{"DBType", "Access"},
+                                              {"Path", ""},
+                                              {"ForeAftDll", "assetlink.so"},
+                                              {"ForeAftImportFile", fixture.import_path},
+                                              {"ForeAftExportFile", fixture.export_path}});
                     },
                     -2,
                     {"Path is empty", kLocationFailed}},
         // The store is opened on Path only, which the other groups do not read.
         FailureCase{"DBTypeOtherThanAccess",
-                    [](AssetImportTest& t) {
-                      t.settings.Write({{"DBType", "MySQL"},
-                                        {"MySQL_DB", t.store.path()},
-                                        {"MySQL_Driver", "SQLite3"},
-                                        {"MySQL_PWD", "pw"},
-                                        {"MySQL_Server", "localhost"},
-                                        {"MySQL_UID", "palvo"},
-                                        {"Path", t.store.path()},
-                                        {"ForeAftDll", "assetlink.so"},
-                                        {"ForeAftImportFile", t.import_path},
-                                        {"ForeAftExportFile", t.export_path}});
+                    [](AssetImportTest& fixture) {
+                      fixture.settings.Write({{"DBType", "MySQL"},
+                                              {"MySQL_DB", fixture.store.path()},
+                                              {"MySQL_Driver", "SQLite3"},
+                                              {"MySQL_PWD", "pw"},
+                                              {"MySQL_Server", "localhost"},
+                                              {"MySQL_UID", "palvo"},
+                                              {"Path", fixture.store.path()},
+                                              {"ForeAftDll", "assetlink.so"},
+                                              {"ForeAftImportFile", fixture.import_path},
+                                              {"ForeAftExportFile", fixture.export_path}});
                     },
                     -2,
                     {kLocationFailed}},
         FailureCase{"LocationQueryFails",
-                    [](AssetImportTest& t) { t.store.Exec("drop table config"); },
+                    [](AssetImportTest& fixture) { fixture.store.Exec("drop table config"); },
                     -3,
                     {"Palvo conduit: Failure: SELECT * from config where ConfigID = 257 and "
                      "ElementID = 12",
                      "Source: SQLite Error: no such table: config", kLocationFailed}},
         FailureCase{"DepartmentWriteFails",
-                    [](AssetImportTest& t) {
-                      t.store.Exec(
+                    [](AssetImportTest& fixture) {
+                      fixture.store.Exec(
                           "create trigger no_departments before insert on config "
                           "when new.ConfigID = 258 begin select raise(abort, 'no departments'); "
                           "end");
@@ -413,10 +414,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "Source: SQLite Error: no departments",
                      "Caught Error from import->Process(eDepartment)"}},
         FailureCase{"AssetFailuresDoNotEndThePass",
-                    [](AssetImportTest& t) {
-                      palvo::testing::WriteFile(t.import_path,
+                    [](AssetImportTest& fixture) {
+                      palvo::testing::WriteFile(fixture.import_path,
                                                 kOneLine + Lines({{"B2", "7", "Finance", "Desk"}}));
-                      t.store.Exec("drop table master001");
+                      fixture.store.Exec("drop table master001");
                     },
                     0,
                     {"Palvo conduit: Failure: SELECT * from master001 where ID = ? and "
@@ -425,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Palvo conduit: Failure: SELECT * from master001 where ID = ? and "
                      "ModuleCode = 1 and Version = 0",
                      "Source: SQLite Error: no such table: master001"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Every pass reads the settings anew, and shows their boxes anew.
 TEST_F(AssetImportTest, SettingsBoxesAppearInEveryPass) {

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                   FailingDisk::Error::kDiskFull},
         FaultCase{"SyncOnce", FailingDisk::Call::kSync, false, FailingDisk::Error::kIoError},
         FaultCase{"SyncForGood", FailingDisk::Call::kSync, true, FailingDisk::Error::kIoError}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace palvo::asset

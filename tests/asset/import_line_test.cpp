@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"CarriageReturnLineFeedCountsOnce",
                                std::string(498, 'x') + "\r\nb\r\n",
                                {std::string(498, 'x'), "b"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct FieldCase {
   const char* name;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 eTabMaster,
                                 At(47, "  Chair\t  ", "Q'1"),
                                 {"Q'1", 0, "", "  Chair", 0, "", "", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace palvo::asset

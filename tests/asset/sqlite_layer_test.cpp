@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailure{"URI of a temporary database", SQLITE_CANTOPEN},
                       OpenFailure{"URI of a database in memory", SQLITE_CANTOPEN},
                       OpenFailure{"read-only file", SQLITE_READONLY}),
-    [](const auto& info) {
-      std::string name = info.param.name;
+    [](const auto& param_info) {
+      std::string name = param_info.param.name;
       for (char& c : name) c = std::isalnum(c) ? c : '_';
       return name;
     });

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {k1022,
                   "\xC3\xFF"
                   "b"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A stream that yields its text and then fails, like a disk or network
 // share that stops answering part-way through the file.
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"SingleByteCodePage", "\xE9\xE8\xE0", 2, 2},
                       CutCase{"ContinuationByteButNotUtf8", "\xE9\x80\x80\xFF", 2, 2},
                       CutCase{"Overlong", "a\xC0\xAF", 2, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct NumberCase {
   const char* text;
