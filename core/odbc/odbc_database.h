@@ -3,7 +3,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/odbc/db_error.h"
@@ -42,6 +45,10 @@ class OdbcDatabase {
 
   // Runs one statement with bound text parameters; throws DbError.
   void ExecuteSql(const std::string& sql, const std::vector<std::string>& params = {});
+  // Runs an action statement whose one parameter is a key number. It is
+  // prepared once per session and the key bound once, so that a statement
+  // run for every row costs its execution only. Throws DbError.
+  void ExecuteForKey(const std::string& sql, std::int32_t key);
 
   // One transaction around several statements; without it every statement
   // commits on its own. Autocommit is switched off by the session's first
@@ -86,6 +93,12 @@ class OdbcDatabase {
   std::string dbms_name_;
   std::string identifier_quote_;
   std::vector<StatementHolder*> holders_;
+  // The statements of ExecuteForKey, with the key each is bound to.
+  struct KeyStatement {
+    OdbcHandle handle;
+    std::unique_ptr<SQLINTEGER> key;
+  };
+  std::unordered_map<std::string, KeyStatement> key_statements_;
 };
 
 }  // namespace palvo

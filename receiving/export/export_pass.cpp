@@ -3,7 +3,6 @@
 #include "core/odbc/db_error.h"
 #include "core/odbc/odbc_transaction.h"
 #include "receiving/export/export_processor.h"
-#include "receiving/store/failure_report.h"
 #include "receiving/store/receiving_session.h"
 
 namespace palvo {
@@ -65,15 +64,9 @@ Status ExportProcessor::WriteHeaders() {
   if (const Status opened = OpenLevel(1); opened != status::kOk) return opened;
   while (!header.IsEOF()) {
     if (const Status written = WriteRecord(1); written != status::kOk) return written;
-    try {
-      header.Edit();
-      current_header_ = header.UniqueID;
-      current_line_ = 0;
-      header.CancelUpdate();
-    } catch (const DbError& error) {
-      ReportDbFailure(sql_text_, error);
-      return status::kEditRow;
-    }
+    // The keys are read from the fetched row as it stands.
+    current_header_ = header.UniqueID;
+    current_line_ = 0;
     written_headers_.push_back(current_header_);
     if (const Status lines = WriteLines(); lines != status::kOk) return lines;
     if (const Status moved = MoveToNext(header); moved != status::kOk) return moved;
@@ -86,14 +79,7 @@ Status ExportProcessor::WriteLines() {
   if (const Status opened = OpenLevel(2); opened != status::kOk) return opened;
   while (!line.IsEOF()) {
     if (const Status written = WriteRecord(2); written != status::kOk) return written;
-    try {
-      line.Edit();
-      current_line_ = line.Line;
-      line.CancelUpdate();
-    } catch (const DbError& error) {
-      ReportDbFailure(sql_text_, error);
-      return status::kEditRow;
-    }
+    current_line_ = line.Line;
     if (const Status details = WriteDetails(); details != status::kOk) return details;
     if (const Status moved = MoveToNext(line); moved != status::kOk) return moved;
   }

@@ -372,8 +372,9 @@ Status ImportProcessor::CloseRows(OdbcRecordset& rows) {
 Status ImportProcessor::FlagForHandhelds(std::int32_t unique_id) {
   const char* change_table = KindOf(selector_)->change_table;
   sql_text_ = Format(kFlagChangeRows, change_table, static_cast<long>(unique_id));
-  Status result =
-      DbStep(sql_text_, status::kUpdateStatement, [&] { database_.ExecuteSql(sql_text_); });
+  Status result = DbStep(sql_text_, status::kUpdateStatement, [&] {
+    database_.ExecuteForKey(Format(kFlagChangeRowsBound, change_table), unique_id);
+  });
   if (result != status::kOk) NoteFailedWrite("update of", change_table);
   return result;
 }

@@ -4,6 +4,7 @@
 // what one clean run leaves.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,10 +74,10 @@ struct ImportRun {
     return RunAssetImport(processor);
   }
   // Assets written with the new serial, and assets flagged.
-  int Written() const { return store.Count("master001 where SerialNo = 'new'"); }
-  int Flagged() const { return store.Count("hhmodmaster001 where ModiAttrib = 1"); }
+  std::int64_t Written() const { return store.Count("master001 where SerialNo = 'new'"); }
+  std::int64_t Flagged() const { return store.Count("hhmodmaster001 where ModiAttrib = 1"); }
   // Assets whose write and flag disagree.
-  int HalfDone() const {
+  std::int64_t HalfDone() const {
     return store.Count(
         "master001 m join hhmodmaster001 h on h.PCUID = m.UniqueID "
         "where (m.SerialNo = 'new') <> (h.ModiAttrib = 1)");
