@@ -20,6 +20,9 @@ void SqliteDatabase::Open(const std::string& path) {
   ConnectionPtr connection(raw);
   if (rc != SQLITE_OK) throw ConnectionError(raw);
   sqlite3_extended_result_codes(raw, 1);
+  // A lock that another program (the hand-held synchronisation) holds for a
+  // moment is waited for, up to a bound, before a read or write fails.
+  sqlite3_busy_timeout(raw, busy_timeout_ms);
   // The engine opens a write-protected file read-only without complaint.
   if (sqlite3_db_readonly(raw, "main") == 1) {
     throw SqliteError(SQLITE_READONLY, SQLITE_READONLY, "the database file cannot be written");

@@ -21,6 +21,10 @@ class SqliteDatabase {
   // file that is not a database, one that cannot be written, or one locked
   // by another connection fails here rather than at the first statement.
   void Open(const std::string& path);
+  // How long a read or write waits for a lock held by another connection
+  // before it fails: kBusyTimeoutMs unless a test shortens it.
+  static constexpr int kBusyTimeoutMs = 10000;
+  int busy_timeout_ms = kBusyTimeoutMs;
   bool IsOpen() const { return connection_ != nullptr; }
   void Close() noexcept;
 

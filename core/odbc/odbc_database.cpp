@@ -184,6 +184,32 @@ bool OdbcDatabase::Open(const std::string& connect_string) {
   }
   if (!connection_) throw DbError(SQL_ERROR, "The ODBC driver manager cannot be used");
 
+  // The attributes serve drivers that read them (FreeTDS); MariaDB
+  // Connector/ODBC reads only its connect-string options, which the other
+  // drivers pass over as unknown.
+  const NetworkTimeouts timeouts = default_network_timeouts;
+  SQLSetConnectAttr(connection_.get(), SQL_ATTR_LOGIN_TIMEOUT,
+                    reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.login_seconds)), 0);
+  SQLSetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_TIMEOUT,
+                    reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeouts.read_write_seconds)),
+                    0);
+  const std::string read_write = std::to_string(timeouts.read_write_seconds);
+  for (const auto& [name, value] :
+       {std::pair<std::string, std::string>{"CONN_TIMEOUT", std::to_string(timeouts.login_seconds)},
+        {"READ_TIMEOUT", read_write},
+        {"WRITE_TIMEOUT", read_write}}) {
+    if (!text.empty() && text.back() != ';') text += ';';
+    text += name + "=" + value;
+  }
+  const auto names = [&](const char* key, const char* value) {
+    return std::any_of(attributes.begin(), attributes.end(), [&](const Attribute& attribute) {
+      return attribute.key == key && (value == nullptr || ToLower(attribute.value) == value);
+    });
+  };
+  if (names("driver", "sqlite3") && !names("timeout", nullptr)) {
+    text += ";Timeout=" + std::to_string(default_sqlite_busy_ms);
+  }
+
   // No completed connect string is asked for: it would hold the password.
   SQLRETURN rc = SQLDriverConnect(
       connection_.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),

@@ -23,6 +23,20 @@ void CheckOdbc(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle);
 // Sets SQL_ATTR_QUERY_TIMEOUT on a statement (0: no limit); throws DbError.
 void SetStatementTimeout(SQLHSTMT statement, int seconds);
 
+// Time-outs on the network, longer than the 90-second query time-out so
+// that a slow statement ends with its own status; they end a pass that a
+// server which accepts the connection and never answers would hold for ever.
+struct NetworkTimeouts {
+  int login_seconds = 30;        // the whole login (connect and handshake)
+  int read_write_seconds = 120;  // any one read or write on the connection
+};
+// What every session gets when it opens. Only the tests shorten them.
+inline NetworkTimeouts default_network_timeouts;
+// How long a session of the SQLite3 driver waits for a lock that another
+// program holds on the store file (its Timeout option, in milliseconds),
+// unless the connect string sets its own. Only the tests shorten it.
+inline int default_sqlite_busy_ms = 10000;
+
 class OdbcDatabase {
  public:
   OdbcDatabase();

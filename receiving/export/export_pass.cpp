@@ -1,7 +1,12 @@
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
+#include "core/absolute_path.h"
 #include "core/odbc/db_error.h"
 #include "core/odbc/odbc_transaction.h"
+#include "core/report.h"
+#include "core/text.h"
 #include "receiving/export/export_processor.h"
 #include "receiving/store/receiving_session.h"
 
@@ -12,6 +17,7 @@ Status ExportProcessor::Export() {
   connect_string_ = BuildConnectString(ConnectForm::kExport, config);
   records_ = std::make_unique<ExportRecords>(database_);
   written_headers_.clear();
+  std::fill(std::begin(records_written_), std::end(records_written_), 0);
 
   const Status result = RunPass(config);
 
@@ -28,22 +34,58 @@ Status ExportProcessor::Export() {
 // holds the records of complete passes only and the next pass writes these
 // receipts again, whole.
 Status ExportProcessor::RunPass(const DataStoreConfig& config) {
+  if (const Status paths = CheckPaths(config); paths != status::kOk) return paths;
   if (const Status opened = OpenReceivingSession(database_, ConnectForm::kExport, config);
       opened != status::kOk) {
     return opened;
   }
-  if (!file_.Open(config.ForeAftExportFile)) return status::kOpenExportFile;
+  export_path_ = config.ForeAftExportFile;
+  if (!file_.Open(export_path_)) {
+    Note("cannot open the export file " + export_path_ + ": " + file_.Error());
+    return status::kOpenExportFile;
+  }
 
+  if (const Status resolved = ResolvePending(); resolved != status::kOk) {
+    file_.Release();
+    return resolved;
+  }
   Status result = ReadAndWrite();
   // Records count as written only once the file has taken them all.
   if (result == status::kOk && !file_.Close()) result = status::kWriteExport;
+  if (result == status::kWriteExport) {
+    Note("cannot write the export file " + export_path_ + ": " + file_.Error());
+  }
   if (result != status::kOk) {
-    file_.CutBack();
+    CutBackFile();
     return result;
   }
 
   if (before_marking_) before_marking_(database_);
-  return MarkWrittenHeaders();
+  const Status marked = MarkWrittenHeaders();
+  if (marked == status::kOk) NoteSummary();
+  return marked;
+}
+
+// Before anything is touched: the export file, and an SQLite store's
+// database file, must be named by absolute paths.
+Status ExportProcessor::CheckPaths(const DataStoreConfig& config) {
+  if (EqualsIgnoringCase(config.Driver, "SQLite3")) {
+    if (const Status store = RequireAbsolutePath("MySQL_DB", config.DB, status::kOpenSession);
+        store != status::kOk) {
+      return store;
+    }
+  }
+  return RequireAbsolutePath("ForeAftExportFile", config.ForeAftExportFile,
+                             status::kOpenExportFile);
+}
+
+// Drops this pass's records, unless another program changed the file
+// meanwhile: then the file stays as that program left it.
+void ExportProcessor::CutBackFile() {
+  if (file_.CutBack() == ExportFile::CutResult::kChangedByOther) {
+    Note("the export file " + export_path_ +
+         " was changed by another program during the pass: it is left as it is");
+  }
 }
 
 // The receipts are read in one read transaction, so that the pass sees one

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/format.h"
 #include "core/odbc/db_error.h"
-#include "receiving/export/sql_format.h"
+#include "core/report.h"
+#include "receiving/store/db_step.h"
 #include "receiving/store/failure_report.h"
 
 namespace palvo {
@@ -28,73 +30,78 @@ Status ExportProcessor::WriteRecord(int level) {
     default:
       return status::kOk;
   }
-  return file_.Write(record) ? status::kOk : status::kWriteExport;
+  if (!file_.Write(record)) return status::kWriteExport;
+  ++records_written_[level - 1];
+  return status::kOk;
 }
+
+// One line on what a complete pass did.
+void ExportProcessor::NoteSummary() {
+  Note(
+      Format("export to %s: %zu headers, %zu lines and %zu details written, %lld bytes appended, "
+             "%zu headers marked",
+             export_path_.c_str(), records_written_[0], records_written_[1], records_written_[2],
+             static_cast<long long>(file_.WrittenLength()), written_headers_.size()));
+}
+
+namespace {
+
+// The statements of the three levels: as shown when they fail (formatted),
+// and as run (bound, so that the prepared statement is reused).
+constexpr const char* kHeaderQuery = "SELECT * from %s where Status = 0";
+constexpr const char* kLineShown = "SELECT * from %s where HeaderID = %ld";
+constexpr const char* kLineQuery = "SELECT * from line002 where HeaderID = ?";
+constexpr const char* kDetailShown = "SELECT * from %s where HeaderID = %ld and Line =%d ";
+constexpr const char* kDetailQuery = "SELECT * from detail002 where HeaderID = ? and Line = ?";
+
+}  // namespace
 
 // The SQL text always holds the statement as formatted; the rows are read
 // through the same statement with its numbers bound, so that the prepared
 // statement is reused from one header or line to the next.
 Status ExportProcessor::OpenLevel(int level) {
-  try {
-    switch (level) {
-      case 1:
-        sql_text_ = FormatSql("SELECT * from %s where Status = 0", "header002");
-        records_->header.Open(sql_text_);
-        break;
-      case 2:
-        sql_text_ = FormatSql("SELECT * from %s where HeaderID = %ld", "line002",
-                              static_cast<long>(current_header_));
-        records_->line.Open("SELECT * from line002 where HeaderID = ?",
-                            {std::to_string(current_header_)});
-        break;
-      case 3:
-        sql_text_ = FormatSql("SELECT * from %s where HeaderID = %ld and Line =%d ", "detail002",
-                              static_cast<long>(current_header_), current_line_);
-        records_->detail.Open("SELECT * from detail002 where HeaderID = ? and Line = ?",
+  switch (level) {
+    case 1:
+      sql_text_ = Format(kHeaderQuery, "header002");
+      return DbStep(sql_text_, status::kOpenQuery, [&] { records_->header.Open(sql_text_); });
+    case 2:
+      sql_text_ = Format(kLineShown, "line002", static_cast<long>(current_header_));
+      return DbStep(sql_text_, status::kOpenQuery,
+                    [&] { records_->line.Open(kLineQuery, {std::to_string(current_header_)}); });
+    case 3:
+      sql_text_ =
+          Format(kDetailShown, "detail002", static_cast<long>(current_header_), current_line_);
+      return DbStep(sql_text_, status::kOpenQuery, [&] {
+        records_->detail.Open(kDetailQuery,
                               {std::to_string(current_header_), std::to_string(current_line_)});
-        break;
-      default:
-        break;
-    }
-  } catch (const DbError& error) {
-    ReportDbFailure(sql_text_, error);
-    return status::kOpenQuery;
+      });
+    default:
+      return status::kOk;
   }
-  return status::kOk;
 }
 
 Status ExportProcessor::CloseLevel(int level) {
-  try {
-    switch (level) {
-      case 1:
-        records_->header.Close();
-        break;
-      case 2:
-        records_->line.Close();
-        break;
-      case 3:
-        records_->detail.Close();
-        break;
-      default:
-        break;
-    }
-  } catch (const DbError& error) {
-    ReportDbFailure(sql_text_, error);
-    return status::kCloseRecordset;
+  OdbcRecordset* records = nullptr;
+  switch (level) {
+    case 1:
+      records = &records_->header;
+      break;
+    case 2:
+      records = &records_->line;
+      break;
+    case 3:
+      records = &records_->detail;
+      break;
+    default:
+      return status::kOk;
   }
-  return status::kOk;
+  return DbStep(sql_text_, status::kCloseRecordset, [&] { records->Close(); });
 }
 
 // A row that cannot be reached ends the pass like a query that cannot be
 // opened: the rows after it would be missing from the file.
 Status ExportProcessor::MoveToNext(OdbcRecordset& records) {
-  try {
-    records.MoveNext();
-  } catch (const DbError& error) {
-    ReportDbFailure(sql_text_, error);
-    return status::kOpenQuery;
-  }
-  return status::kOk;
+  return DbStep(sql_text_, status::kOpenQuery, [&] { records.MoveNext(); });
 }
 
 }  // namespace palvo

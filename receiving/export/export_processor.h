@@ -64,6 +64,7 @@ class ExportProcessor {
 
  private:
   Status RunPass(const DataStoreConfig& config);
+  Status CheckPaths(const DataStoreConfig& config);
   Status ReadAndWrite();
   Status WriteHeaders();
   Status WriteLines();
@@ -72,7 +73,13 @@ class ExportProcessor {
   Status CloseLevel(int level);
   Status MoveToNext(OdbcRecordset& records);
   Status MarkWrittenHeaders();
-  bool WrittenHeadersUnmarked();
+  // What a marking that failed left in the store.
+  enum class Marking { kNone, kAll, kUnknown };
+  Marking ReadMarking();
+  void KeepPendingRecord();
+  Status ResolvePending();
+  void NoteSummary();
+  void CutBackFile();
 
   ExportFile file_;
   std::int32_t current_header_ = 0;
@@ -83,6 +90,8 @@ class ExportProcessor {
   std::string connect_string_;  // never shown
   OdbcDatabase database_;       // declared before the records, so it outlives them
   std::unique_ptr<ExportRecords> records_;
+  std::string export_path_;
+  std::size_t records_written_[3] = {};        // headers, lines, details
   std::vector<std::int32_t> written_headers_;  // UniqueIDs, in the order written
   TextLookup lookup_;
   std::function<void(OdbcDatabase&)> before_marking_;

@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "core/format.h"
 #include "core/odbc/db_error.h"
 #include "receiving/export/export_processor.h"
-#include "receiving/export/sql_format.h"
 #include "receiving/store/failure_report.h"
 
 namespace palvo {
@@ -21,8 +21,7 @@ std::string ExportProcessor::LookupText(int kind, std::int32_t id) {
   std::vector<std::string> params;
   switch (kind) {
     case kLookupVendor:
-      sql_text_ =
-          FormatSql("SELECT * from %s where UniqueID = %ld", "vendor", static_cast<long>(id));
+      sql_text_ = Format("SELECT * from %s where UniqueID = %ld", "vendor", static_cast<long>(id));
       bound_sql = "SELECT * from vendor where UniqueID = ?";
       params = {std::to_string(id)};
       records = &records_->vendor;
@@ -30,15 +29,15 @@ std::string ExportProcessor::LookupText(int kind, std::int32_t id) {
       break;
     case kLookupUser:
     case kLookupLocation:
-      sql_text_ = FormatSql("SELECT * from %s where ConfigID = %ld and ElementID = %ld", "config",
-                            257L, static_cast<long>(id));
+      sql_text_ = Format("SELECT * from %s where ConfigID = %ld and ElementID = %ld", "config",
+                         257L, static_cast<long>(id));
       bound_sql = "SELECT * from config where ConfigID = ? and ElementID = ?";
       params = {"257", std::to_string(id)};
       records = &records_->config;
       column = &records_->config.ElementText;
       break;
     case kLookupItem:
-      sql_text_ = FormatSql("SELECT * from %s where UniqueID = %ld", "item", static_cast<long>(id));
+      sql_text_ = Format("SELECT * from %s where UniqueID = %ld", "item", static_cast<long>(id));
       bound_sql = "SELECT * from item where UniqueID = ?";
       params = {std::to_string(id)};
       records = &records_->item;

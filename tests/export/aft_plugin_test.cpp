@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,7 +101,13 @@ TEST_P(AftPluginTest, ExportsEveryNewReceiptAndMarksIt) {
       "DET 3/2/3", "LIN 3/3",   "DET 3/3/1", "DET 3/3/2", "DET 3/3/3", "DET 3/3/4", "HDR 4"};
   EXPECT_EQ(Keys(), expected);
   for (int header = 1; header <= 4; ++header) EXPECT_EQ(HeaderStatus(store_, header), "1");
-  EXPECT_EQ(ReadFile(report_path_), "");
+  // Only the summary of the pass.
+  const std::string report = ReadFile(report_path_);
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+  EXPECT_NE(report.find(" recvlink note: export to " + export_path_ +
+                        ": 4 headers, 8 lines and 23 details written, "),
+            std::string::npos)
+      << report;
 
   EXPECT_EQ(CallAft(), 0);  // nothing new
   EXPECT_EQ(Keys().size(), expected.size());

@@ -22,6 +22,16 @@ std::string Right(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+// The boxes before the note that sums up a complete pass, which comes last;
+// fails the test when there is no such note.
+std::vector<std::string> BeforeSummary(const std::vector<std::string>& boxes) {
+  if (boxes.empty() || boxes.back().rfind("note: export to ", 0) != 0) {
+    ADD_FAILURE() << "no summary note at the end";
+    return boxes;
+  }
+  return std::vector<std::string>(boxes.begin(), boxes.end() - 1);
+}
+
 class ExportPassTest : public ::testing::TestWithParam<Engine> {
  protected:
   ExportPassTest() : store_(GetParam()), settings_(SettingsWith(export_path_)) {}
@@ -105,7 +115,7 @@ TEST_P(ExportPassTest, RecordsCarryTheStoredValuesAndLookedUpTexts) {
                 "000000000042"
                 "000000000000" +
                 Right("r1", 30) + Right("", 30) + Right("ref three", 30));
-  EXPECT_TRUE(capture_.boxes.empty());
+  EXPECT_TRUE(BeforeSummary(capture_.boxes).empty());
 }
 
 TEST_P(ExportPassTest, VendorThatDoesNotExistGivesBlanks) {
@@ -119,7 +129,7 @@ TEST_P(ExportPassTest, VendorThatDoesNotExistGivesBlanks) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].substr(37, 12), std::string(12, ' '));
   EXPECT_EQ(records[0].size(), 201u);
-  EXPECT_TRUE(capture_.boxes.empty());
+  EXPECT_TRUE(BeforeSummary(capture_.boxes).empty());
 }
 
 TEST_P(ExportPassTest, RecordsFollowHeadersLinesAndDetailsInOrder) {
@@ -178,9 +188,10 @@ TEST_P(ExportPassTest, RunsAppendAndARunWithNothingNewWritesNothing) {
   ASSERT_EQ(after_second.substr(0, after_first.size()), after_first);
   EXPECT_EQ(Keys(), (std::vector<std::string>{"? an earlier record", "HDR 1", "HDR 2", "LIN 2/1"}));
 
+  capture_.boxes.clear();
   ASSERT_EQ(RunExport(), 0);
   EXPECT_EQ(ReadFile(export_path_), after_second);
-  EXPECT_TRUE(capture_.boxes.empty());
+  EXPECT_TRUE(BeforeSummary(capture_.boxes).empty());
 }
 
 TEST_P(ExportPassTest, EmptyStoreCreatesAnEmptyFile) {
@@ -210,7 +221,9 @@ TEST_P(ExportPassTest, ExportFolderThatDoesNotExist) {
   settings_.Write(SettingsWith(dir_.File("no-such-folder/receipts.txt")));
 
   EXPECT_EQ(RunExport(), -14);
-  EXPECT_TRUE(capture_.boxes.empty());
+  EXPECT_EQ(capture_.boxes, std::vector<std::string>{"note: cannot open the export file " +
+                                                     dir_.File("no-such-folder/receipts.txt") +
+                                                     ": No such file or directory"});
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
 }
 
@@ -310,7 +323,9 @@ TEST_P(ExportPassTest, FullDiskEndsThePassBeforeMarking) {
   settings_.Write(SettingsWith("/dev/full"));
 
   EXPECT_EQ(RunExport(), -15);
-  EXPECT_TRUE(capture_.boxes.empty());
+  EXPECT_EQ(capture_.boxes, std::vector<std::string>{
+                                "note: cannot write the export file /dev/full: No space left on "
+                                "device"});
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
 }
 
@@ -325,7 +340,7 @@ TEST_P(ExportPassTest, FailedVendorLookupWritesItsMarkerAndGoesOn) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].substr(37, 12), "\xFD" + std::string(11, ' '));
   EXPECT_EQ(records[0].substr(49, 20), Left("JSMITH", 20));
-  ASSERT_EQ(capture_.boxes.size(), 2u);
+  ASSERT_EQ(BeforeSummary(capture_.boxes).size(), 2u);
   EXPECT_EQ(capture_.boxes[0], "Palvo conduit: SELECT * from vendor where UniqueID = 7");
   EXPECT_EQ(capture_.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture_.boxes[1];
   EXPECT_EQ(HeaderStatus(store_, 1), "1");
@@ -365,7 +380,7 @@ TEST_P(ExportPassTest, EveryFailedLookupShowsItsStatementAndWritesItsMarker) {
 
     ASSERT_EQ(RunExport(), 0);
 
-    ASSERT_EQ(capture.boxes.size(), 2 * c.statements.size());
+    ASSERT_EQ(BeforeSummary(capture.boxes).size(), 2 * c.statements.size());
     for (std::size_t i = 0; i < c.statements.size(); ++i) {
       EXPECT_EQ(capture.boxes[2 * i], "Palvo conduit: " + c.statements[i]);
       EXPECT_EQ(capture.boxes[2 * i + 1].rfind("Source: Err=-1, Descr=", 0), 0u)
@@ -427,7 +442,7 @@ TEST_P(ExportPassTest, NullColumns) {
                 "000000000000"
                 "000000000000" +
                 std::string(90, ' '));
-  EXPECT_TRUE(capture_.boxes.empty());
+  EXPECT_TRUE(BeforeSummary(capture_.boxes).empty());
 }
 
 TEST_P(ExportPassTest, LineNumberAbove32767FindsItsDetails) {
@@ -518,7 +533,8 @@ TEST_P(ExportPassTest, LostSessionWithHeadersUnmarkedCutsTheFileBack) {
   EXPECT_EQ(ReadFile(export_path_), "");
 }
 
-TEST_P(ExportPassTest, LostSessionWithHeadersMarkedKeepsTheRecords) {
+// The work is durable: the failure is reported and the pass succeeds.
+TEST_P(ExportPassTest, LostSessionWithHeadersMarkedKeepsTheRecordsAndSucceeds) {
   AddReferenceRows(store_);
   AddHeader(store_, 1);
   ExportProcessor processor;
@@ -528,9 +544,118 @@ TEST_P(ExportPassTest, LostSessionWithHeadersMarkedKeepsTheRecords) {
     store_.Exec("UPDATE header002 SET Status = 1 WHERE UniqueID = 1");
   });
 
+  EXPECT_EQ(processor.Export(), 0);
+
+  ASSERT_EQ(BeforeSummary(capture_.boxes).size(), 3u);
+  EXPECT_EQ(capture_.boxes[0],
+            "Palvo conduit: update header002 set Status = 1 where UniqueID in (1)");
+  EXPECT_EQ(capture_.boxes[2],
+            "note: the marking of the exported headers failed after it was committed: the pass "
+            "is complete");
+  EXPECT_EQ(Keys(), std::vector<std::string>{"HDR 1"});
+  ASSERT_EQ(RunExport(), 0);
+  EXPECT_EQ(Keys(), std::vector<std::string>{"HDR 1"});
+}
+
+// Another program empties the file (picks it up) during a pass that then
+// fails: the file stays as that program left it, and the receipts go out
+// again with the next pass.
+TEST_P(ExportPassTest, FailedPassLeavesAFileThatAnotherProgramChanged) {
+  AddReferenceRows(store_);
+  AddHeader(store_, 1);
+  store_.Exec(RefuseMarkingTrigger(GetParam(), 1));
+  WriteFile(export_path_, "an earlier record\r\n");
+  ExportProcessor processor;
+  processor.SetBeforeMarking([&](OdbcDatabase&) { WriteFile(export_path_, ""); });
+
   EXPECT_EQ(processor.Export(), -5);
 
-  EXPECT_EQ(Keys(), std::vector<std::string>{"HDR 1"});
+  ASSERT_EQ(capture_.boxes.size(), 3u);
+  EXPECT_EQ(capture_.boxes[2], "note: the export file " + export_path_ +
+                                   " was changed by another program during the pass: it is "
+                                   "left as it is");
+  EXPECT_EQ(ReadFile(export_path_), "");
+  EXPECT_EQ(HeaderStatus(store_, 1), "0");
+}
+
+TEST_P(ExportPassTest, CompletePassSumsUpWhatItDid) {
+  AddReferenceRows(store_);
+  AddHeader(store_, 1);
+  AddLine(store_, 1, 1);
+  AddDetail(store_, 1, 1, 1);
+  AddDetail(store_, 1, 1, 2);
+  AddHeader(store_, 2);
+  WriteFile(export_path_, "an earlier record\r\n");
+
+  ASSERT_EQ(RunExport(), 0);
+
+  const std::size_t appended = ReadFile(export_path_).size() - 19;
+  EXPECT_EQ(capture_.boxes,
+            std::vector<std::string>{
+                "note: export to " + export_path_ + ": 2 headers, 1 lines and 2 details written, " +
+                std::to_string(appended) + " bytes appended, 2 headers marked"});
+  capture_.boxes.clear();
+  ASSERT_EQ(RunExport(), 0);
+  EXPECT_EQ(capture_.boxes, std::vector<std::string>{
+                                "note: export to " + export_path_ +
+                                ": 0 headers, 0 lines and 0 details written, 0 bytes appended, 0 "
+                                "headers marked"});
+}
+
+// The marking's outcome cannot be read: the session is lost at the commit
+// and the store cannot be read for a while. The records stay with a record
+// of the pass beside the file, and the next pass resolves it: each receipt
+// ends in the file exactly once.
+struct UnknownOutcomeCase {
+  const char* name;
+  bool committed;  // whether the lost commit had marked the headers
+  const char* note;
+};
+
+TEST_P(ExportPassTest, MarkingOfUnknownOutcomeIsResolvedByTheNextPass) {
+  const UnknownOutcomeCase cases[] = {
+      {"not committed", false,
+       "note: an earlier pass's headers read as unmarked: its records were "
+       "cut off "},
+      {"committed", true, "note: an earlier pass's headers read as marked: its records stay in "},
+  };
+  AddReferenceRows(store_);
+  for (const UnknownOutcomeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    store_.Exec("DELETE FROM header002");
+    AddHeader(store_, 1);
+    AddHeader(store_, 2);
+    WriteFile(export_path_, "");
+    const std::string pending = export_path_ + ".pending";
+    ExportProcessor processor;
+    processor.SetBeforeMarking([&](OdbcDatabase& session) {
+      session.Close();
+      store_.Exec("ALTER TABLE header002 RENAME TO header002_away");
+    });
+    CaptureSink capture;
+
+    EXPECT_EQ(processor.Export(), -5);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"HDR 1", "HDR 2"}));
+    EXPECT_TRUE(FileExists(pending));
+    ASSERT_EQ(capture.boxes.size(), 3u);
+    EXPECT_EQ(capture.boxes[2].rfind("note: whether the exported headers were marked cannot be "
+                                     "read: their records stay in ",
+                                     0),
+              0u)
+        << capture.boxes[2];
+
+    store_.Exec("ALTER TABLE header002_away RENAME TO header002");
+    if (c.committed) store_.Exec("UPDATE header002 SET Status = 1");
+    capture.boxes.clear();
+
+    EXPECT_EQ(RunExport(), 0);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"HDR 1", "HDR 2"}));
+    EXPECT_EQ(HeaderStatus(store_, 1), "1");
+    EXPECT_EQ(HeaderStatus(store_, 2), "1");
+    EXPECT_FALSE(FileExists(pending));
+    ASSERT_EQ(BeforeSummary(capture.boxes).size(), 1u);
+    EXPECT_EQ(capture.boxes[0].rfind(c.note, 0), 0u) << capture.boxes[0];
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExportPassTest, ::testing::ValuesIn(kAllEngines),

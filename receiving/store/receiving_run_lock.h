@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "core/odbc/odbc_database.h"
+#include "core/odbc/server_lock.h"
+#include "core/status.h"
+#include "core/store_lock_file.h"
+
+// One run at a time per receiving store: Fore and Aft of the receiving
+// plug-in take this lock before they start and hold it to their end. An
+// SQLite store is locked by a file beside its database file; a store on a
+// server by a named lock on the server, so runs on other machines wait too.
+namespace palvo {
+
+class ReceivingRunLock {
+ public:
+  // 0 when the lock is taken, or when there is nothing to lock (settings that
+  // cannot be read, a store that cannot be reached: the pass then fails with
+  // its own reports). -2 with one note when another run holds the store for
+  // longer than `wait`.
+  Status Take(std::chrono::milliseconds wait = kRunLockWait);
+
+  // The server lock's name for a database.
+  static std::string LockName(const std::string& database);
+
+ private:
+  StoreLockFile file_;
+  OdbcDatabase session_;  // holds the server lock while open
+  ServerLock server_;
+};
+
+}  // namespace palvo
