@@ -104,7 +104,7 @@ TEST_P(AftPluginTest, ExportsEveryNewReceiptAndMarksIt) {
   // Only the summary of the pass.
   const std::string report = ReadFile(report_path_);
   EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
-  EXPECT_NE(report.find(" recvlink note: export to " + export_path_ +
+  EXPECT_NE(report.find("] note: export to " + export_path_ +
                         ": 4 headers, 8 lines and 23 details written, "),
             std::string::npos)
       << report;

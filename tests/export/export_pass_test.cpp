@@ -115,7 +115,7 @@ TEST_P(ExportPassTest, RecordsCarryTheStoredValuesAndLookedUpTexts) {
                 "000000000042"
                 "000000000000" +
                 Right("r1", 30) + Right("", 30) + Right("ref three", 30));
-  EXPECT_TRUE(BeforeSummary(capture_.boxes).empty());
+  EXPECT_TRUE(BeforeSummary(capture_.lines).empty());
 }
 
 TEST_P(ExportPassTest, VendorThatDoesNotExistGivesBlanks) {
@@ -129,7 +129,7 @@ TEST_P(ExportPassTest, VendorThatDoesNotExistGivesBlanks) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].substr(37, 12), std::string(12, ' '));
   EXPECT_EQ(records[0].size(), 201u);
-  EXPECT_TRUE(BeforeSummary(capture_.boxes).empty());
+  EXPECT_TRUE(BeforeSummary(capture_.lines).empty());
 }
 
 TEST_P(ExportPassTest, RecordsFollowHeadersLinesAndDetailsInOrder) {
@@ -188,10 +188,10 @@ TEST_P(ExportPassTest, RunsAppendAndARunWithNothingNewWritesNothing) {
   ASSERT_EQ(after_second.substr(0, after_first.size()), after_first);
   EXPECT_EQ(Keys(), (std::vector<std::string>{"? an earlier record", "HDR 1", "HDR 2", "LIN 2/1"}));
 
-  capture_.boxes.clear();
+  capture_.lines.clear();
   ASSERT_EQ(RunExport(), 0);
   EXPECT_EQ(ReadFile(export_path_), after_second);
-  EXPECT_TRUE(BeforeSummary(capture_.boxes).empty());
+  EXPECT_TRUE(BeforeSummary(capture_.lines).empty());
 }
 
 TEST_P(ExportPassTest, EmptyStoreCreatesAnEmptyFile) {
@@ -221,7 +221,7 @@ TEST_P(ExportPassTest, ExportFolderThatDoesNotExist) {
   settings_.Write(SettingsWith(dir_.File("no-such-folder/receipts.txt")));
 
   EXPECT_EQ(RunExport(), -14);
-  EXPECT_EQ(capture_.boxes, std::vector<std::string>{"note: cannot open the export file " +
+  EXPECT_EQ(capture_.lines, std::vector<std::string>{"note: cannot open the export file " +
                                                      dir_.File("no-such-folder/receipts.txt") +
                                                      ": No such file or directory"});
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
@@ -236,10 +236,10 @@ TEST_P(ExportPassTest, MissingDetailTableLeavesTheFileAsItWas) {
 
   EXPECT_EQ(RunExport(), -3);
 
-  ASSERT_EQ(capture_.boxes.size(), 2u);
-  EXPECT_EQ(capture_.boxes[0],
+  ASSERT_EQ(capture_.lines.size(), 2u);
+  EXPECT_EQ(capture_.lines[0],
             "Palvo conduit: SELECT * from detail002 where HeaderID = 1 and Line =1 ");
-  EXPECT_EQ(capture_.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture_.boxes[1];
+  EXPECT_EQ(capture_.lines[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture_.lines[1];
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
   EXPECT_EQ(ReadFile(export_path_), "an earlier record\r\n");
 }
@@ -271,10 +271,10 @@ TEST_P(ExportPassTest, MissingTableEndsThePassWithItsQuery) {
 
     EXPECT_EQ(RunExport(), -3);
 
-    ASSERT_EQ(capture.boxes.size(), 2u);
-    EXPECT_EQ(capture.boxes[0], c.first_box);
-    EXPECT_EQ(capture.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture.boxes[1];
-    EXPECT_NE(capture.boxes[1].find(c.table), std::string::npos) << capture.boxes[1];
+    ASSERT_EQ(capture.lines.size(), 2u);
+    EXPECT_EQ(capture.lines[0], c.first_box);
+    EXPECT_EQ(capture.lines[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture.lines[1];
+    EXPECT_NE(capture.lines[1].find(c.table), std::string::npos) << capture.lines[1];
     if (std::string(c.table) != "header002") {
       EXPECT_EQ(HeaderStatus(store, 1), "0");
     }
@@ -308,10 +308,10 @@ TEST_P(ExportPassTest, SessionThatCannotBeOpenedEndsThePassBeforeTheFile) {
 
     EXPECT_EQ(RunExport(), -2);
 
-    ASSERT_EQ(capture.boxes.size(), 2u);
-    EXPECT_EQ(capture.boxes[0], "Palvo Conduit Open - Could not open Database");
-    EXPECT_EQ(capture.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture.boxes[1];
-    EXPECT_NE(capture.boxes[1].find(c.description), std::string::npos) << capture.boxes[1];
+    ASSERT_EQ(capture.lines.size(), 2u);
+    EXPECT_EQ(capture.lines[0], "Palvo Conduit Open - Could not open Database");
+    EXPECT_EQ(capture.lines[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture.lines[1];
+    EXPECT_NE(capture.lines[1].find(c.description), std::string::npos) << capture.lines[1];
     EXPECT_FALSE(FileExists(export_path_));
     EXPECT_EQ(HeaderStatus(store_, 1), "0");
   }
@@ -323,7 +323,7 @@ TEST_P(ExportPassTest, FullDiskEndsThePassBeforeMarking) {
   settings_.Write(SettingsWith("/dev/full"));
 
   EXPECT_EQ(RunExport(), -15);
-  EXPECT_EQ(capture_.boxes, std::vector<std::string>{
+  EXPECT_EQ(capture_.lines, std::vector<std::string>{
                                 "note: cannot write the export file /dev/full: No space left on "
                                 "device"});
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
@@ -340,9 +340,9 @@ TEST_P(ExportPassTest, FailedVendorLookupWritesItsMarkerAndGoesOn) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].substr(37, 12), "\xFD" + std::string(11, ' '));
   EXPECT_EQ(records[0].substr(49, 20), Left("JSMITH", 20));
-  ASSERT_EQ(BeforeSummary(capture_.boxes).size(), 2u);
-  EXPECT_EQ(capture_.boxes[0], "Palvo conduit: SELECT * from vendor where UniqueID = 7");
-  EXPECT_EQ(capture_.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture_.boxes[1];
+  ASSERT_EQ(BeforeSummary(capture_.lines).size(), 2u);
+  EXPECT_EQ(capture_.lines[0], "Palvo conduit: SELECT * from vendor where UniqueID = 7");
+  EXPECT_EQ(capture_.lines[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture_.lines[1];
   EXPECT_EQ(HeaderStatus(store_, 1), "1");
 }
 
@@ -380,11 +380,11 @@ TEST_P(ExportPassTest, EveryFailedLookupShowsItsStatementAndWritesItsMarker) {
 
     ASSERT_EQ(RunExport(), 0);
 
-    ASSERT_EQ(BeforeSummary(capture.boxes).size(), 2 * c.statements.size());
+    ASSERT_EQ(BeforeSummary(capture.lines).size(), 2 * c.statements.size());
     for (std::size_t i = 0; i < c.statements.size(); ++i) {
-      EXPECT_EQ(capture.boxes[2 * i], "Palvo conduit: " + c.statements[i]);
-      EXPECT_EQ(capture.boxes[2 * i + 1].rfind("Source: Err=-1, Descr=", 0), 0u)
-          << capture.boxes[2 * i + 1];
+      EXPECT_EQ(capture.lines[2 * i], "Palvo conduit: " + c.statements[i]);
+      EXPECT_EQ(capture.lines[2 * i + 1].rfind("Source: Err=-1, Descr=", 0), 0u)
+          << capture.lines[2 * i + 1];
     }
     const std::vector<std::string> records = SplitRecords(ReadFile(export_path_));
     ASSERT_EQ(records.size(), c.record + 1);
@@ -403,7 +403,7 @@ TEST(ExportProcessorTest, OtherLookupKindsAndRecordLevelsGiveNothing) {
   ExportProcessor processor;
   for (int kind : {0, 5, -1}) EXPECT_EQ(processor.LookupText(kind, 7), "") << kind;
   for (int level : {0, 4, -1}) EXPECT_EQ(processor.WriteRecord(level), 0) << level;
-  EXPECT_TRUE(capture.boxes.empty());
+  EXPECT_TRUE(capture.lines.empty());
 }
 
 // NULL numbers are written as 0, NULL texts as blanks, NULL dates as 14 blanks.
@@ -442,7 +442,7 @@ TEST_P(ExportPassTest, NullColumns) {
                 "000000000000"
                 "000000000000" +
                 std::string(90, ' '));
-  EXPECT_TRUE(BeforeSummary(capture_.boxes).empty());
+  EXPECT_TRUE(BeforeSummary(capture_.lines).empty());
 }
 
 TEST_P(ExportPassTest, LineNumberAbove32767FindsItsDetails) {
@@ -479,10 +479,10 @@ TEST_P(ExportPassTest, RefusedMarkingLeavesFileAndHeadersAsTheyWere) {
 
   EXPECT_EQ(RunExport(), -5);
 
-  ASSERT_EQ(capture_.boxes.size(), 2u);
-  EXPECT_EQ(capture_.boxes[0],
+  ASSERT_EQ(capture_.lines.size(), 2u);
+  EXPECT_EQ(capture_.lines[0],
             "Palvo conduit: update header002 set Status = 1 where UniqueID in (1,2)");
-  EXPECT_EQ(capture_.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture_.boxes[1];
+  EXPECT_EQ(capture_.lines[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture_.lines[1];
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
   EXPECT_EQ(HeaderStatus(store_, 2), "0");
   EXPECT_EQ(ReadFile(export_path_), "an earlier record\r\n");
@@ -500,8 +500,8 @@ TEST_P(ExportPassTest, MarkingIsAllOrNothingAcrossStatements) {
 
   EXPECT_EQ(RunExport(), -5);
 
-  ASSERT_EQ(capture_.boxes.size(), 2u);
-  EXPECT_EQ(capture_.boxes[0].rfind("Palvo conduit: update header002 set Status = 1 where "
+  ASSERT_EQ(capture_.lines.size(), 2u);
+  EXPECT_EQ(capture_.lines[0].rfind("Palvo conduit: update header002 set Status = 1 where "
                                     "UniqueID in (2001,2002,",
                                     0),
             0u);
@@ -526,8 +526,8 @@ TEST_P(ExportPassTest, LostSessionWithHeadersUnmarkedCutsTheFileBack) {
 
   EXPECT_EQ(processor.Export(), -5);
 
-  ASSERT_EQ(capture_.boxes.size(), 2u);
-  EXPECT_EQ(capture_.boxes[0],
+  ASSERT_EQ(capture_.lines.size(), 2u);
+  EXPECT_EQ(capture_.lines[0],
             "Palvo conduit: update header002 set Status = 1 where UniqueID in (1)");
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
   EXPECT_EQ(ReadFile(export_path_), "");
@@ -546,10 +546,10 @@ TEST_P(ExportPassTest, LostSessionWithHeadersMarkedKeepsTheRecordsAndSucceeds) {
 
   EXPECT_EQ(processor.Export(), 0);
 
-  ASSERT_EQ(BeforeSummary(capture_.boxes).size(), 3u);
-  EXPECT_EQ(capture_.boxes[0],
+  ASSERT_EQ(BeforeSummary(capture_.lines).size(), 3u);
+  EXPECT_EQ(capture_.lines[0],
             "Palvo conduit: update header002 set Status = 1 where UniqueID in (1)");
-  EXPECT_EQ(capture_.boxes[2],
+  EXPECT_EQ(capture_.lines[2],
             "note: the marking of the exported headers failed after it was committed: the pass "
             "is complete");
   EXPECT_EQ(Keys(), std::vector<std::string>{"HDR 1"});
@@ -570,8 +570,8 @@ TEST_P(ExportPassTest, FailedPassLeavesAFileThatAnotherProgramChanged) {
 
   EXPECT_EQ(processor.Export(), -5);
 
-  ASSERT_EQ(capture_.boxes.size(), 3u);
-  EXPECT_EQ(capture_.boxes[2], "note: the export file " + export_path_ +
+  ASSERT_EQ(capture_.lines.size(), 3u);
+  EXPECT_EQ(capture_.lines[2], "note: the export file " + export_path_ +
                                    " was changed by another program during the pass: it is "
                                    "left as it is");
   EXPECT_EQ(ReadFile(export_path_), "");
@@ -590,13 +590,13 @@ TEST_P(ExportPassTest, CompletePassSumsUpWhatItDid) {
   ASSERT_EQ(RunExport(), 0);
 
   const std::size_t appended = ReadFile(export_path_).size() - 19;
-  EXPECT_EQ(capture_.boxes,
+  EXPECT_EQ(capture_.lines,
             std::vector<std::string>{
                 "note: export to " + export_path_ + ": 2 headers, 1 lines and 2 details written, " +
                 std::to_string(appended) + " bytes appended, 2 headers marked"});
-  capture_.boxes.clear();
+  capture_.lines.clear();
   ASSERT_EQ(RunExport(), 0);
-  EXPECT_EQ(capture_.boxes, std::vector<std::string>{
+  EXPECT_EQ(capture_.lines, std::vector<std::string>{
                                 "note: export to " + export_path_ +
                                 ": 0 headers, 0 lines and 0 details written, 0 bytes appended, 0 "
                                 "headers marked"});
@@ -637,24 +637,24 @@ TEST_P(ExportPassTest, MarkingOfUnknownOutcomeIsResolvedByTheNextPass) {
     EXPECT_EQ(processor.Export(), -5);
     EXPECT_EQ(Keys(), (std::vector<std::string>{"HDR 1", "HDR 2"}));
     EXPECT_TRUE(FileExists(pending));
-    ASSERT_EQ(capture.boxes.size(), 3u);
-    EXPECT_EQ(capture.boxes[2].rfind("note: whether the exported headers were marked cannot be "
+    ASSERT_EQ(capture.lines.size(), 3u);
+    EXPECT_EQ(capture.lines[2].rfind("note: whether the exported headers were marked cannot be "
                                      "read: their records stay in ",
                                      0),
               0u)
-        << capture.boxes[2];
+        << capture.lines[2];
 
     store_.Exec("ALTER TABLE header002_away RENAME TO header002");
     if (c.committed) store_.Exec("UPDATE header002 SET Status = 1");
-    capture.boxes.clear();
+    capture.lines.clear();
 
     EXPECT_EQ(RunExport(), 0);
     EXPECT_EQ(Keys(), (std::vector<std::string>{"HDR 1", "HDR 2"}));
     EXPECT_EQ(HeaderStatus(store_, 1), "1");
     EXPECT_EQ(HeaderStatus(store_, 2), "1");
     EXPECT_FALSE(FileExists(pending));
-    ASSERT_EQ(BeforeSummary(capture.boxes).size(), 1u);
-    EXPECT_EQ(capture.boxes[0].rfind(c.note, 0), 0u) << capture.boxes[0];
+    ASSERT_EQ(BeforeSummary(capture.lines).size(), 1u);
+    EXPECT_EQ(capture.lines[0].rfind(c.note, 0), 0u) << capture.lines[0];
   }
 }
 

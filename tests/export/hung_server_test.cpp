@@ -64,10 +64,10 @@ TEST(HungServerTest, ExportEndsWithTheFailedOpenAndItsBoxes) {
   EXPECT_EQ(ExportProcessor().Export(), -2);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 
-  ASSERT_EQ(capture.boxes.size(), 2u);
-  EXPECT_EQ(capture.boxes[0], "Palvo Conduit Open - Could not open Database");
-  EXPECT_EQ(capture.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture.boxes[1];
-  EXPECT_NE(capture.boxes[1].find("Lost connection"), std::string::npos) << capture.boxes[1];
+  ASSERT_EQ(capture.lines.size(), 2u);
+  EXPECT_EQ(capture.lines[0], "Palvo Conduit Open - Could not open Database");
+  EXPECT_EQ(capture.lines[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture.lines[1];
+  EXPECT_NE(capture.lines[1].find("Lost connection"), std::string::npos) << capture.lines[1];
   EXPECT_FALSE(FileExists(dir.File("receipts.txt")));
 }
 

@@ -70,8 +70,8 @@ class TwoRunsTest : public ::testing::TestWithParam<Engine> {
 
   // Starts two runs of `pass` together; one does the work, the other
   // nothing, and its one report line says why.
-  // `summary`: how the winner's one note begins, if it writes one.
-  void RaceTwoRuns(const std::function<Status()>& pass, const char* summary) {
+  // `summary`: a note the winner writes among its `notes` lines.
+  void RaceTwoRuns(const std::function<Status()>& pass, const char* summary, int notes) {
     const std::string reports[] = {dir_.File("first.log"), dir_.File("second.log")};
     int start[2];
     ASSERT_EQ(pipe(start), 0);
@@ -85,16 +85,11 @@ class TwoRunsTest : public ::testing::TestWithParam<Engine> {
     const std::string& loser = statuses[0] == -2 ? reports[0] : reports[1];
     const std::string& winner = statuses[0] == -2 ? reports[1] : reports[0];
     const std::string won = ReadFile(winner);
-    if (summary == nullptr) {
-      EXPECT_FALSE(FileExists(winner)) << won;
-    } else {
-      EXPECT_EQ(std::count(won.begin(), won.end(), '\n'), 1) << won;
-      EXPECT_NE(won.find(summary), std::string::npos) << won;
-    }
+    EXPECT_EQ(std::count(won.begin(), won.end(), '\n'), notes) << won;
+    EXPECT_NE(won.find(summary), std::string::npos) << won;
     const std::string note = ReadFile(loser);
     EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1) << note;
-    EXPECT_NE(note.find(" recvlink note: another run holds the store " +
-                        store_.Settings().at("MySQL_DB")),
+    EXPECT_NE(note.find("] note: another run holds the store " + store_.Settings().at("MySQL_DB")),
               std::string::npos)
         << note;
     EXPECT_NE(note.find("this run waited 0.1 s for it and changed nothing"), std::string::npos)
@@ -118,7 +113,7 @@ TEST_P(TwoRunsTest, SecondAftAtTheSameTimeDoesNothingAndSaysWhy) {
   }
   store_.Exec(insert);
 
-  RaceTwoRuns([] { return ExportProcessor().Export(); }, " recvlink note: export to ");
+  RaceTwoRuns([] { return ExportProcessor().Export(); }, "] note: export to ", 1);
 
   // The store and the file as one run leaves them: each receipt once, all marked.
   std::set<std::string> keys;
@@ -142,7 +137,7 @@ TEST_P(TwoRunsTest, SecondForeAtTheSameTimeDoesNothingAndSaysWhy) {
         ImportProcessor processor;
         return RunImportPasses(processor);
       },
-      nullptr);
+      "] note: vendor import of ", 5);
 
   // The store as one run leaves it: each vendor once.
   EXPECT_EQ(store_.QueryValue("SELECT COUNT(*) FROM vendor"), std::to_string(kVendors));
