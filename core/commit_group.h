@@ -17,18 +17,24 @@ class CommitGroup {
   static constexpr int kMaxRows = 1000;
   static constexpr std::chrono::milliseconds kMaxAge{500};
 
-  // A group has begun with its first row.
+  // A group has begun.
   void Begin() {
     rows_ = 0;
+    lines_ = 0;
     begun_ = std::chrono::steady_clock::now();
   }
   // One more row written into the group; true when the group is due.
   bool RowDone() { return ++rows_ >= kMaxRows || IsOld(); }
+  // One more line read inside the group, written or not; true when due.
+  bool LineDone() { return ++lines_ >= kMaxRows || IsOld(); }
+  // Rows written into the group so far.
+  int Rows() const { return rows_; }
   // Half a second since the group began, also when few rows were written.
   bool IsOld() const { return std::chrono::steady_clock::now() - begun_ >= kMaxAge; }
 
  private:
   int rows_ = 0;
+  int lines_ = 0;
   std::chrono::steady_clock::time_point begun_{};
 };
 

@@ -72,14 +72,17 @@ Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) 
   Status result = OpenReceivingSession(database_, ConnectForm::kImport, config);
   if (result != status::kOk) return result;
 
-  for (result = ReadImportLine(); result == status::kOk; result = ReadImportLine()) {
-    if (!record_ready_) continue;
-    Status applied = ApplyLine();
-    if (applied != status::kOk) {
-      EndGroupAfterFailure();
-      return applied;
+  for (;;) {
+    OpenReadingGroup();
+    result = ReadImportLine();
+    if (result != status::kOk) break;
+    if (record_ready_) {
+      if (Status applied = ApplyLine(); applied != status::kOk) {
+        EndGroupAfterFailure();
+        return applied;
+      }
     }
-    if (group_ && group_clock_.IsOld()) {
+    if (group_ && group_clock_.LineDone()) {
       if (Status committed = CommitGroupNow("update of"); committed != status::kOk) {
         return committed;
       }
@@ -327,7 +330,8 @@ Status ImportProcessor::FlagAndCommit(std::int32_t unique_id, const char* write)
   if (before_flag_) before_flag_(database_);
   const bool flagged = FlagForHandhelds(unique_id) == status::kOk;
   row_half_written_ = false;
-  if (flagged && !group_clock_.RowDone()) return status::kOk;
+  const bool due = group_clock_.RowDone();
+  if (flagged && !due) return status::kOk;
   return CommitGroupNow(write);
 }
 
@@ -337,10 +341,25 @@ void ImportProcessor::OpenGroup() {
   group_clock_.Begin();
 }
 
+// The lookups and row queries run inside the group too, so that SQLite
+// takes its read lock once a group rather than once a statement. A group
+// lasts half a second at most, so that other writers wait no longer. When
+// it cannot begin here, the row's first write tries again and reports.
+void ImportProcessor::OpenReadingGroup() noexcept {
+  try {
+    OpenGroup();
+  } catch (const DbError&) {
+  }
+}
+
 // A commit the store refuses leaves nothing of the group; the file stays
 // and the next import writes it again.
 Status ImportProcessor::CommitGroupNow(const char* write) {
   if (!group_) return status::kOk;
+  if (group_clock_.Rows() == 0) {
+    group_.reset();  // nothing written: the reads end without a word
+    return status::kOk;
+  }
   sql_text_ = kCommit;
   Status result = DbStep(sql_text_, status::kSaveRow, [&] { group_->Commit(); });
   group_.reset();
@@ -353,7 +372,7 @@ Status ImportProcessor::CommitGroupNow(const char* write) {
 // of itself. Only a row written but not yet flagged takes its group with it.
 // The failure is reported already; a commit that fails now adds nothing.
 void ImportProcessor::EndGroupAfterFailure() noexcept {
-  if (group_ && !row_half_written_) {
+  if (group_ && !row_half_written_ && group_clock_.Rows() > 0) {
     try {
       group_->Commit();
     } catch (const DbError&) {

@@ -91,6 +91,7 @@ class ImportProcessor {
   // The commit group (core/commit_group.h): opened by a row's first step,
   // committed when due, at the end of the pass, and after a failed flag.
   void OpenGroup();
+  void OpenReadingGroup() noexcept;
   Status CommitGroupNow(const char* write);
   void EndGroupAfterFailure() noexcept;
 
