@@ -204,6 +204,24 @@ DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) : path_(Setting
   }
   reader.Read("ForeAftExportFile", ForeAftExportFile, "ForeAftExportFile not in registry",
               "ForeAftExportFile Registry entry is empty", OnEmpty::kGoOn);
+  // Optional: missing or empty means UTF-8. A value too long to read must
+  // not pass for missing, or a wrong setting would silently read the files
+  // as UTF-8.
+  if (key.QueryString("ForeAftFileEncoding", variant.buffer_size, ForeAftFileEncoding) == ERANGE) {
+    encoding_problem_ = "ForeAftFileEncoding is longer than " +
+                        std::to_string(variant.buffer_size - 1) + " bytes and cannot be read";
+    Stop(encoding_problem_);
+    Note("settings file " + path_ + ": " + problem_ +
+         "; name a character set such as "
+         "windows-1252");
+  }
+}
+
+bool DataStoreConfig::OpenFileEncoding(FileEncoding& encoding) const {
+  std::string error = encoding_problem_;
+  if (error.empty() && encoding.Open(ForeAftFileEncoding, error)) return true;
+  Report(error);
+  return false;
 }
 
 }  // namespace palvo

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "core/file_encoding.h"
+
 // The DataStore settings, read afresh by every pass from the settings file
 // (in place of the registry key "Software\Tarnell, Inc.\Palvo\DataStore").
 namespace palvo {
@@ -31,8 +33,8 @@ class DataStoreConfig {
   // False when the read stopped before it reached ForeAftExportFile: no
   // file or key, DBType missing or unknown, or a value of the chosen group,
   // ForeAftDll or ForeAftImportFile missing (or empty where that stops the
-  // read). A pass then has nothing sound to work with and should fail with
-  // -2 rather than report success.
+  // read), or ForeAftFileEncoding too long to read. A pass then has nothing
+  // sound to work with and should fail with -2 rather than report success.
   bool Readable() const { return problem_.empty(); }
   // Why the read stopped, one line naming the value; empty when Readable.
   const std::string& Problem() const { return problem_; }
@@ -48,6 +50,14 @@ class DataStoreConfig {
   std::string DB;
   std::string UID;
   std::string PWD;
+  // The character set of the import and export files; missing or empty
+  // means UTF-8 and is not reported.
+  std::string ForeAftFileEncoding;
+
+  // Takes ForeAftFileEncoding into `encoding`. False, after a box naming
+  // the value, when the value cannot be read or names no character set the
+  // files can be in; `encoding` is then left as it was.
+  bool OpenFileEncoding(FileEncoding& encoding) const;
 
  private:
   void Stop(std::string problem);
@@ -55,6 +65,7 @@ class DataStoreConfig {
   std::string path_;
   std::string db_type_;
   std::string problem_;
+  std::string encoding_problem_;  // why ForeAftFileEncoding could not be read
 };
 
 // Watches the settings reads of one Fore or Aft call: an entry point

@@ -45,6 +45,9 @@ Status AssetExportProcessor::Export() {
   ClosedAtEnd query_closed(query);
 
   if (Status status = OpenDataStore(config, database_); status != status::kOk) return status;
+  // Before the file is opened: opening empties it, and a setting that
+  // cannot be used must leave the last export as it is.
+  if (!config.OpenFileEncoding(encoding_)) return status::kOpenExportFile;
   if (Status status = OpenExportFile(export_path); status != status::kOk) return status;
   if (Status status = OpenAssetQuery(query); status != status::kOk) return status;
   while (!query.IsEOF()) {
@@ -86,8 +89,16 @@ Status AssetExportProcessor::OpenAssetQuery(masterexport04dao& query) {
   return AssetStep(sql_, status::kOpenQuery, [&] { query.Open(sql_); });
 }
 
+// A text that the file's character set cannot write fails the record with
+// a box, as a write the file refuses does.
 Status AssetExportProcessor::WriteAssetRecord(const masterexport04dao& row) {
-  if (!PutText(FormatAssetRecord(row), file_.get())) {
+  std::string record;
+  if (UnwritableText refusal; !FormatAssetRecord(row, encoding_, record, refusal)) {
+    Report("Could not write asset export record of asset " + row.ID + ": " +
+           UnwritableTextReason(refusal, encoding_));
+    return status::kWriteExport;
+  }
+  if (!PutText(record, file_.get())) {
     Note("the asset export file " + path_ + " cannot be written: " + std::strerror(errno));
     return status::kWriteExport;
   }

@@ -4,6 +4,7 @@
 
 #include "asset/store/asset_records.h"
 #include "asset/store/sqlite_database.h"
+#include "core/file_encoding.h"
 #include "core/file_handle.h"
 #include "core/status.h"
 
@@ -43,7 +44,8 @@ class AssetExportProcessor {
   std::string path_;
   Counts counts_;
   SqliteDatabase database_;
-  FilePtr file_;  // during the export only
+  FilePtr file_;           // during the export only
+  FileEncoding encoding_;  // of the export file
 };
 
 }  // namespace palvo::asset

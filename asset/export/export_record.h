@@ -3,10 +3,15 @@
 #include <string>
 
 #include "asset/store/asset_records.h"
+#include "core/file_encoding.h"
+#include "core/unwritable_text.h"
 
 namespace palvo::asset {
 
-// The 245 characters and the line feed of one export record.
-std::string FormatAssetRecord(const masterexport04dao& row);
+// The 245 bytes and the line feed of one export record, its texts written
+// in the file's `encoding` and padded in bytes of the file. False, with
+// `refusal`, when a text has no form in that character set.
+bool FormatAssetRecord(const masterexport04dao& row, FileEncoding& encoding, std::string& record,
+                       UnwritableText& refusal);
 
 }  // namespace palvo::asset

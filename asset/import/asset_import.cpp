@@ -18,7 +18,7 @@ Status AssetImportProcessor::Process(AssetImportTable table) {
   counts_ = Counts{};
 
   DataStoreConfig config(kAssetSettings);
-  const std::string import_path = config.ForeAftImportFile;
+  import_path_ = config.ForeAftImportFile;
   config_.emplace(database_);
   identity_.emplace(database_);
   master_.emplace(database_);
@@ -28,7 +28,8 @@ Status AssetImportProcessor::Process(AssetImportTable table) {
   } pass_end{*this};
 
   if (Status status = OpenDataStore(config, database_); status != status::kOk) return status;
-  if (Status status = OpenImportFile(import_path); status != status::kOk) return status;
+  if (Status status = OpenImportFile(import_path_); status != status::kOk) return status;
+  if (!config.OpenFileEncoding(encoding_)) return status::kOpenImportFile;
   if (Status status = ReadImportLine(); status != status::kOk) return status;
   do {
     if (IsNewKey()) {
@@ -71,14 +72,43 @@ void AssetImportProcessor::LoadLayout() { layout_ = LayoutFor(table_); }
 
 Status AssetImportProcessor::OpenImportFile(const std::string& path) {
   file_.reset(std::fopen(path.c_str(), "r"));
+  line_number_ = 0;
+  line_offset_ = 0;
+  line_cut_ = false;
   return file_ ? status::kOk : status::kOpenImportFile;
 }
 
+// A line whose text does not convert is noted and passed over, so it
+// neither writes nor counts as the previous location or department.
 Status AssetImportProcessor::ReadImportLine() {
-  if (!file_ || !ReadTextLine(file_.get(), raw_line_)) return status::kEndOfImportFile;
-  line_ = ExtractFields(raw_line_, layout_);
-  ++counts_.lines;
-  return status::kOk;
+  for (;;) {
+    const std::size_t previous_length = raw_line_.size();
+    const bool continues = line_cut_;
+    if (!file_ || !ReadTextLine(file_.get(), raw_line_, &encoding_, &line_cut_)) {
+      return status::kEndOfImportFile;
+    }
+    if (continues) {
+      line_offset_ += previous_length;
+    } else {
+      ++line_number_;
+      line_offset_ = 0;
+    }
+    ++counts_.lines;
+    Conversion conversion;
+    line_ = ExtractFields(raw_line_, layout_, encoding_, conversion);
+    if (conversion.ok) return status::kOk;
+    ++counts_.failed;
+    NoteUnreadByte(conversion.bad_offset);
+  }
+}
+
+void AssetImportProcessor::NoteUnreadByte(std::size_t offset) const {
+  Note(Format(
+      "asset import file %s, line %zu, column %zu: byte 0x%02X cannot be read as %s; the line is "
+      "not imported",
+      import_path_.c_str(), line_number_, line_offset_ + offset + 1,
+      static_cast<unsigned>(static_cast<unsigned char>(raw_line_[offset])),
+      encoding_.Name().c_str()));
 }
 
 Status AssetImportProcessor::CloseImportFile() {

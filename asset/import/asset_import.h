@@ -10,6 +10,7 @@
 #include "asset/store/sqlite_savepoint.h"
 #include "asset/store/sqlite_transaction.h"
 #include "core/commit_group.h"
+#include "core/file_encoding.h"
 #include "core/file_handle.h"
 #include "core/status.h"
 
@@ -58,6 +59,7 @@ class AssetImportProcessor {
   void KeepGroupWritten() noexcept;
   void EndPass() noexcept;
   void NoteSummary(double seconds) const;
+  void NoteUnreadByte(std::size_t offset) const;
 
   // What a pass did, for its summary note.
   struct Counts {
@@ -72,6 +74,13 @@ class AssetImportProcessor {
   AssetImportLayout layout_{};
   ImportLine line_;
   std::string raw_line_;
+  // Where the line last read stands in the file: its line (from 1), and
+  // for the rest of a line longer than the buffer, the bytes before it.
+  std::size_t line_number_ = 0;
+  std::size_t line_offset_ = 0;
+  bool line_cut_ = false;
+  std::string import_path_;
+  FileEncoding encoding_;  // of the import file, opened by every pass
   std::int32_t previous_location_ = -1;
   std::int32_t previous_department_ = -1;
   std::string sql_;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_encoding.h"
+
 // The asset import file: one asset per line in fixed columns (counted from
 // 0), read as a Windows text file.
 namespace palvo::asset {
@@ -55,11 +57,20 @@ struct ImportLine {
 // Windows: at most 499 characters, up to and including the next line feed,
 // where a carriage return right before a line feed is part of the line end.
 // The line feed is removed. Returns false at the end of the file or on a
-// read error.
-bool ReadTextLine(std::FILE* file, std::string& line);
+// read error. With an `encoding` of several bytes per character, a cut at
+// 499 bytes never splits a character: the one cut goes whole to the next
+// line. `cut`, when given, tells whether the line was cut there, its rest
+// being the next line read.
+bool ReadTextLine(std::FILE* file, std::string& line, FileEncoding* encoding = nullptr,
+                  bool* cut = nullptr);
 
-// Takes the layout's fields from the line: text fields without trailing
-// white space, number fields converted like atoi.
-ImportLine ExtractFields(std::string_view line, const AssetImportLayout& layout);
+// Takes the layout's fields from the line, cut to their widths in bytes of
+// the file: text fields without trailing white space and converted to
+// UTF-8, number fields converted like atoi. Of the text fields that do not
+// convert, the one first in the line is returned in `conversion`, its
+// `bad_offset` counted from the start of the line; the line must then not
+// be applied.
+ImportLine ExtractFields(std::string_view line, const AssetImportLayout& layout,
+                         FileEncoding& encoding, Conversion& conversion);
 
 }  // namespace palvo::asset

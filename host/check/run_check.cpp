@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/datastore_config.h"
+#include "core/file_encoding.h"
 #include "core/registry.h"
 #include "core/report.h"
 #include "host/check/asset_check.h"
@@ -75,6 +76,18 @@ bool CheckSettings(const DataStoreConfig& config, const std::vector<std::string>
   return true;
 }
 
+// The character set the import and export files are read and written in:
+// a value every pass would refuse fails here first.
+void CheckFileEncoding(const DataStoreConfig& config, CheckList& list) {
+  FileEncoding encoding;
+  std::string error;
+  if (!encoding.Open(config.ForeAftFileEncoding, error)) {
+    list.Fail("file encoding", error);
+    return;
+  }
+  list.Pass("file encoding", "import and export files in " + encoding.Name());
+}
+
 }  // namespace
 
 int RunCheck(const std::string& plugin_argument) {
@@ -108,6 +121,7 @@ int RunCheck(const std::string& plugin_argument) {
     } else {
       CheckReceivingStore(*config, list);
     }
+    CheckFileEncoding(*config, list);
     CheckImportFolder(config->ForeAftImportFile, list);
     CheckExportFolder(config->ForeAftExportFile, list);
   }

@@ -35,6 +35,10 @@ Status ExportProcessor::Export() {
 // receipts again, whole.
 Status ExportProcessor::RunPass(const DataStoreConfig& config) {
   if (const Status paths = CheckPaths(config); paths != status::kOk) return paths;
+  // A setting that cannot be used fails the pass before the store or the
+  // file is touched.
+  if (!config.OpenFileEncoding(encoding_)) return status::kOpenExportFile;
+  text_refused_ = false;
   if (const Status opened = OpenReceivingSession(database_, ConnectForm::kExport, config);
       opened != status::kOk) {
     return opened;
@@ -52,7 +56,7 @@ Status ExportProcessor::RunPass(const DataStoreConfig& config) {
   Status result = ReadAndWrite();
   // Records count as written only once the file has taken them all.
   if (result == status::kOk && !file_.Close()) result = status::kWriteExport;
-  if (result == status::kWriteExport) {
+  if (result == status::kWriteExport && !text_refused_) {
     Note("cannot write the export file " + export_path_ + ": " + file_.Error());
   }
   if (result != status::kOk) {

@@ -15,20 +15,47 @@ ExportProcessor::ExportProcessor()
 
 ExportProcessor::~ExportProcessor() = default;
 
+namespace {
+
+// The record of a level as its box names it.
+std::string RecordName(int level, const ExportRecords& records) {
+  if (level == 1) return Format("HDR of header %ld", static_cast<long>(records.header.UniqueID));
+  if (level == 2) {
+    return Format("LIN of header %ld, line %ld", static_cast<long>(records.line.HeaderID),
+                  static_cast<long>(records.line.Line));
+  }
+  return Format("DET of header %ld, line %d, detail %d", static_cast<long>(records.detail.HeaderID),
+                records.detail.Line, records.detail.Detail);
+}
+
+}  // namespace
+
 Status ExportProcessor::WriteRecord(int level) {
   std::string record;
+  UnwritableText refusal;
+  bool built = false;
   switch (level) {
     case 1:
-      record = HeaderRecordText(records_->header, lookup_);
+      built = HeaderRecordText(records_->header, lookup_, encoding_, record, refusal);
       break;
     case 2:
-      record = LineRecordText(records_->line, records_->header, lookup_);
+      built = LineRecordText(records_->line, records_->header, lookup_, encoding_, record, refusal);
       break;
     case 3:
-      record = DetailRecordText(records_->detail, records_->header, lookup_);
+      built =
+          DetailRecordText(records_->detail, records_->header, lookup_, encoding_, record, refusal);
       break;
     default:
       return status::kOk;
+  }
+  // Skipping the record would lose it, its header being marked exported:
+  // the pass fails, and the receipts are written again, whole, once the
+  // text or the setting is corrected.
+  if (!built) {
+    Report("Could not write export record " + RecordName(level, *records_) + ": " +
+           UnwritableTextReason(refusal, encoding_));
+    text_refused_ = true;
+    return status::kWriteExport;
   }
   if (!file_.Write(record)) return status::kWriteExport;
   ++records_written_[level - 1];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/datastore_config.h"
+#include "core/file_encoding.h"
 #include "core/odbc/odbc_database.h"
 #include "core/status.h"
 #include "receiving/export/export_file.h"
@@ -47,7 +48,8 @@ class ExportProcessor {
   Status Export();
 
   // Builds the record of a level (1 header, 2 line, 3 detail) from the
-  // current rows and writes it. 0, or -15 when the file does not take it;
+  // current rows and writes it. 0, or -15 when the file does not take it
+  // or a text has no form in the file's character set (shown in a box);
   // any other level writes nothing.
   Status WriteRecord(int level);
 
@@ -91,6 +93,8 @@ class ExportProcessor {
   OdbcDatabase database_;       // declared before the records, so it outlives them
   std::unique_ptr<ExportRecords> records_;
   std::string export_path_;
+  FileEncoding encoding_;                      // of the export file, opened by every pass
+  bool text_refused_ = false;                  // the pass failed on a text, not on the file
   std::size_t records_written_[3] = {};        // headers, lines, details
   std::vector<std::int32_t> written_headers_;  // UniqueIDs, in the order written
   TextLookup lookup_;

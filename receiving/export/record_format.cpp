@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace palvo {
 namespace {
@@ -28,6 +29,51 @@ __attribute__((format(printf, 2, 3))) void Append(std::string& out, const char* 
 
 constexpr const char* kRecordEnd = "\r\n";
 
+// A record being built in bytes of the file, and the first text that the
+// file's character set refused; once one is refused, texts are no longer
+// appended.
+struct RecordText {
+  std::string out;
+  FileEncoding& encoding;
+  UnwritableText refusal;
+  bool refused = false;
+};
+
+// Converts the text, then formats it with `format`, one "%s" such as
+// "%-20s", so that its padding counts bytes of the file.
+void AppendText(RecordText& record, const char* format, const char* field, std::string text) {
+  if (record.refused) return;
+  if (!ToFileBytes(record.encoding, field, text, record.refusal)) {
+    record.refused = true;
+    return;
+  }
+  Append(record.out, format, text.c_str());
+}
+
+// The marker of a failed lookup: one byte that no UTF-8 text is.
+bool IsLookupMarker(const std::string& text) {
+  return text == "\xFD" || text == "\xFA" || text == "\xFC";
+}
+
+// A looked-up text; the marker of a failed lookup is written as it is.
+void AppendLookup(RecordText& record, const char* format, const char* field, std::string text) {
+  if (IsLookupMarker(text)) {
+    if (!record.refused) Append(record.out, format, text.c_str());
+    return;
+  }
+  AppendText(record, format, field, std::move(text));
+}
+
+bool Finish(RecordText& record, std::string& out, UnwritableText& refusal) {
+  if (record.refused) {
+    refusal = std::move(record.refusal);
+    return false;
+  }
+  record.out += kRecordEnd;
+  out = std::move(record.out);
+  return true;
+}
+
 }  // namespace
 
 void AppendThousandths(std::string& out, std::int32_t thousandths) {
@@ -43,16 +89,18 @@ void AppendDateTime(std::string& out, const OptionalDateTime& value) {
          value->minute, value->second);
 }
 
-std::string HeaderRecordText(const header00201odbc& header, const TextLookup& lookup) {
-  std::string out = "HDR";
+bool HeaderRecordText(const header00201odbc& header, const TextLookup& lookup,
+                      FileEncoding& encoding, std::string& record, UnwritableText& refusal) {
+  RecordText r{"HDR", encoding, {}, false};
+  std::string& out = r.out;
   Append(out, "%03d", header.ModuleCode);
   Append(out, "%03d", header.Version);
   Append(out, "%08ld", static_cast<long>(header.UniqueID));
-  Append(out, "%-20s", header.PO.c_str());
-  Append(out, "%-12s", lookup(kLookupVendor, header.VendorID).c_str());
-  Append(out, "%-20s", lookup(kLookupUser, header.UserID).c_str());
-  Append(out, "%-20s", lookup(kLookupLocation, header.LocationID1).c_str());
-  Append(out, "%-20s", lookup(kLookupLocation, header.LocationID2).c_str());
+  AppendText(r, "%-20s", "PO", header.PO);
+  AppendLookup(r, "%-12s", "vendor code", lookup(kLookupVendor, header.VendorID));
+  AppendLookup(r, "%-20s", "user name", lookup(kLookupUser, header.UserID));
+  AppendLookup(r, "%-20s", "location 1", lookup(kLookupLocation, header.LocationID1));
+  AppendLookup(r, "%-20s", "location 2", lookup(kLookupLocation, header.LocationID2));
   AppendThousandths(out, header.WeightEntered);
   AppendThousandths(out, header.WeightSum);
   Append(out, "%08d", header.LineCount);
@@ -61,13 +109,14 @@ std::string HeaderRecordText(const header00201odbc& header, const TextLookup& lo
   AppendThousandths(out, header.QtyActual);
   AppendDateTime(out, header.FirstEntryDateTime);
   AppendDateTime(out, header.LastEntryDateTime);
-  out += kRecordEnd;
-  return out;
+  return Finish(r, record, refusal);
 }
 
-std::string LineRecordText(const line00201odbc& line, const header00201odbc& header,
-                           const TextLookup& lookup) {
-  std::string out = "LIN";
+bool LineRecordText(const line00201odbc& line, const header00201odbc& header,
+                    const TextLookup& lookup, FileEncoding& encoding, std::string& record,
+                    UnwritableText& refusal) {
+  RecordText r{"LIN", encoding, {}, false};
+  std::string& out = r.out;
   Append(out, "%03d", line.ModuleCode);
   Append(out, "%03d", line.Version);
   Append(out, "%08ld", static_cast<long>(line.HeaderID));
@@ -78,30 +127,31 @@ std::string LineRecordText(const line00201odbc& line, const header00201odbc& hea
   AppendThousandths(out, line.WeightEntered);
   AppendThousandths(out, line.WeightActual);
   Append(out, "%03d", line.EntryMode);
-  Append(out, "%-50s", line.Scan.c_str());
-  Append(out, "%-30s", line.VendorItem.c_str());
-  Append(out, "%-20s", lookup(kLookupItem, line.ItemID).c_str());
+  AppendText(r, "%-50s", "Scan", line.Scan);
+  AppendText(r, "%-30s", "VendorItem", line.VendorItem);
+  AppendLookup(r, "%-20s", "item code", lookup(kLookupItem, line.ItemID));
   Append(out, "%02d", line.Status);
-  Append(out, "%-255s", line.Descr.c_str());
-  Append(out, "%-255s", line.NoteDescr.c_str());
-  Append(out, "%-20s", lookup(kLookupLocation, header.LocationID1).c_str());
-  Append(out, "%-20s", lookup(kLookupLocation, header.LocationID2).c_str());
+  AppendText(r, "%-255s", "Descr", line.Descr);
+  AppendText(r, "%-255s", "NoteDescr", line.NoteDescr);
+  AppendLookup(r, "%-20s", "location 1", lookup(kLookupLocation, header.LocationID1));
+  AppendLookup(r, "%-20s", "location 2", lookup(kLookupLocation, header.LocationID2));
   // "%-012ld" and "%-08d": the zero flag means nothing beside '-', so they
   // are written without it (same bytes, no compiler warning).
   Append(out, "%-12ld", static_cast<long>(line.RefN1));
   Append(out, "%-12ld", static_cast<long>(line.RefN2));
   Append(out, "%-12ld", static_cast<long>(line.RefN3));
-  Append(out, "%-30s", line.Ref1.c_str());
-  Append(out, "%-30s", line.Ref2.c_str());
-  Append(out, "%-30s", line.Ref3.c_str());
+  AppendText(r, "%-30s", "Ref1", line.Ref1);
+  AppendText(r, "%-30s", "Ref2", line.Ref2);
+  AppendText(r, "%-30s", "Ref3", line.Ref3);
   Append(out, "%-8d", line.EntryCount);
-  out += kRecordEnd;
-  return out;
+  return Finish(r, record, refusal);
 }
 
-std::string DetailRecordText(const detail00202odbc& detail, const header00201odbc& header,
-                             const TextLookup& lookup) {
-  std::string out = "DET";
+bool DetailRecordText(const detail00202odbc& detail, const header00201odbc& header,
+                      const TextLookup& lookup, FileEncoding& encoding, std::string& record,
+                      UnwritableText& refusal) {
+  RecordText r{"DET", encoding, {}, false};
+  std::string& out = r.out;
   Append(out, "%03d", detail.ModuleCode);
   Append(out, "%03d", detail.Version);
   Append(out, "%08ld", static_cast<long>(detail.HeaderID));
@@ -110,19 +160,18 @@ std::string DetailRecordText(const detail00202odbc& detail, const header00201odb
   AppendDateTime(out, detail.EntryDateTime);
   AppendThousandths(out, detail.Weight);
   AppendThousandths(out, detail.Qty);
-  Append(out, "%-50s", detail.Scan.c_str());
-  Append(out, "%-50s", detail.Descr.c_str());
-  Append(out, "%-50s", detail.NoteDescr.c_str());
-  Append(out, "%-50s", lookup(kLookupLocation, header.LocationID1).c_str());
-  Append(out, "%-50s", lookup(kLookupLocation, header.LocationID2).c_str());
+  AppendText(r, "%-50s", "Scan", detail.Scan);
+  AppendText(r, "%-50s", "Descr", detail.Descr);
+  AppendText(r, "%-50s", "NoteDescr", detail.NoteDescr);
+  AppendLookup(r, "%-50s", "location 1", lookup(kLookupLocation, header.LocationID1));
+  AppendLookup(r, "%-50s", "location 2", lookup(kLookupLocation, header.LocationID2));
   Append(out, "%012ld", static_cast<long>(detail.RefN1));
   Append(out, "%012ld", static_cast<long>(detail.RefN2));
   Append(out, "%012ld", static_cast<long>(detail.RefN3));
-  Append(out, "%30s", detail.Ref1.c_str());
-  Append(out, "%30s", detail.Ref2.c_str());
-  Append(out, "%30s", detail.Ref3.c_str());
-  out += kRecordEnd;
-  return out;
+  AppendText(r, "%30s", "Ref1", detail.Ref1);
+  AppendText(r, "%30s", "Ref2", detail.Ref2);
+  AppendText(r, "%30s", "Ref3", detail.Ref3);
+  return Finish(r, record, refusal);
 }
 
 }  // namespace palvo

@@ -8,13 +8,17 @@
 namespace palvo {
 namespace {
 
-// The field cut to its width and trimmed on the right; the text is cut
-// before it is trimmed, so leading blanks count against the width.
-std::string CutField(std::string_view line, std::int16_t field, std::uint16_t width, bool present) {
+// The field cut to its width in file bytes; `start` is its offset in the
+// line. The text is cut before it is trimmed, so leading blanks count
+// against the width.
+std::string CutField(std::string_view line, std::int16_t field, std::uint16_t width, bool present,
+                     FileEncoding& encoding, std::size_t& start) {
   std::string text;
+  start = 0;
   if (!present || width == 0) return text;
-  GetDelimitedField(line, field, kFieldSeparator, text);
-  return std::string(TrimRight(std::string_view(text).substr(0, CutPosition(text, width))));
+  GetDelimitedField(line, field, kFieldSeparator, text, &start);
+  text.resize(encoding.CutPosition(text, width));
+  return text;
 }
 
 }  // namespace
@@ -28,7 +32,8 @@ bool MatchesPassTag(ImportTable table, std::string_view line) {
   return kind != nullptr && line.size() > 4 && line.substr(0, 3) == kind->tag;
 }
 
-Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out) {
+Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out,
+                         std::size_t* start) {
   std::size_t position = 0;
   for (int i = 0; i < field; ++i) {
     std::size_t found = line.find(separator, position);
@@ -38,26 +43,38 @@ Status GetDelimitedField(std::string_view line, int field, char separator, std::
     }
     position = found + 1;
   }
+  if (start != nullptr) *start = position;
   std::size_t end = line.find(separator, position);
   out.assign(line.substr(position, end == std::string_view::npos ? end : end - position));
   return status::kOk;
 }
 
-void GetTextField(std::string_view line, std::int16_t field, std::uint16_t width, bool present,
-                  std::string& out) {
-  const std::string cut = CutField(line, field, width, present);
+Conversion GetTextField(std::string_view line, std::int16_t field, std::uint16_t width,
+                        bool present, std::string& out, FileEncoding& encoding) {
+  std::size_t start = 0;
+  std::string cut = CutField(line, field, width, present, encoding, start);
+  // Converted before it is trimmed, so the offset counts from the field's
+  // start; white space is the same bytes in the file and in UTF-8.
+  Conversion conversion = encoding.ToUtf8(cut);
+  if (!conversion.ok) {
+    conversion.bad_offset += start;
+    return conversion;
+  }
   const std::string_view text = Trim(cut);
   out = text.empty() ? std::string(" ") : std::string(text);
+  return conversion;
 }
 
 void GetIntField(std::string_view line, std::int16_t field, std::uint16_t width, bool present,
-                 std::int32_t& out) {
-  out = std::atoi(CutField(line, field, width, present).c_str());
+                 std::int32_t& out, FileEncoding& encoding) {
+  std::size_t start = 0;
+  out = std::atoi(CutField(line, field, width, present, encoding, start).c_str());
 }
 
 void GetRealField(std::string_view line, std::int16_t field, std::uint16_t width, bool present,
-                  double& out) {
-  out = std::atof(CutField(line, field, width, present).c_str());
+                  double& out, FileEncoding& encoding) {
+  std::size_t start = 0;
+  out = std::atof(CutField(line, field, width, present, encoding, start).c_str());
 }
 
 }  // namespace palvo

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_encoding.h"
 #include "core/status.h"
 #include "receiving/import/import_table.h"
 
@@ -24,18 +25,27 @@ std::size_t CutPosition(std::string_view text, std::size_t width);
 bool MatchesPassTag(ImportTable table, std::string_view line);
 
 // Field `field` of the line into `out`. 0, or -16 (and empty text) when the
-// line has fewer separators than the field number.
-Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out);
+// line has fewer separators than the field number. `start`, when given, is
+// set to the field's offset in the line.
+Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out,
+                         std::size_t* start = nullptr);
 
-// The field cut to its first `width` characters, trimmed of white space on
+// Fields are cut to their width in bytes of the file, with the encoding's
+// cut, which never splits a character of the file's character set.
+
+// The field cut to its width, converted to UTF-8, trimmed of white space on
 // both sides, a single blank when empty. Not present, or width 0: a blank.
-void GetTextField(std::string_view line, std::int16_t field, std::uint16_t width, bool present,
-                  std::string& out);
+// When the field does not convert, `out` is left as it was and the failure
+// is returned with `bad_offset` counted from the start of the line.
+Conversion GetTextField(std::string_view line, std::int16_t field, std::uint16_t width,
+                        bool present, std::string& out, FileEncoding& encoding);
 // The cut field read like atoi (1.50 gives 1); 0 when not present or empty.
+// Its digits are ASCII in every character set the files can be in, so it is
+// not converted.
 void GetIntField(std::string_view line, std::int16_t field, std::uint16_t width, bool present,
-                 std::int32_t& out);
+                 std::int32_t& out, FileEncoding& encoding);
 // The cut field read like atof; 0.0 when not present or empty.
 void GetRealField(std::string_view line, std::int16_t field, std::uint16_t width, bool present,
-                  double& out);
+                  double& out, FileEncoding& encoding);
 
 }  // namespace palvo

@@ -29,6 +29,19 @@ std::size_t IncompleteCharacterLength(std::string_view text) {
   return 0;
 }
 
+// The bytes at the end of a full buffer that begin a character of the
+// file's character set without completing it. The byte after the buffer is
+// still in the stream.
+std::size_t CutCharacterLength(std::FILE* file, std::string_view text, FileEncoding* encoding) {
+  if (encoding == nullptr || encoding->IsUtf8()) return IncompleteCharacterLength(text);
+  const int next = std::getc(file);
+  if (next == EOF) return 0;
+  std::ungetc(next, file);
+  std::string bytes(text);
+  bytes.push_back(static_cast<char>(next));
+  return text.size() - encoding->CutPosition(bytes, text.size());
+}
+
 // What follows a full buffer: the line feed, the end of the file, or more of
 // the line. The byte looked at stays in the stream.
 LineEnd EndAfterFullBuffer(std::FILE* file) {
@@ -41,7 +54,7 @@ LineEnd EndAfterFullBuffer(std::FILE* file) {
 }  // namespace
 
 LineRead ReadImportFileLine(std::FILE* file, ImportLineBuffer& buffer, std::string_view& line,
-                            LineEnd* end) {
+                            LineEnd* end, FileEncoding* encoding) {
   if (std::fgets(buffer.data(), static_cast<int>(buffer.size()), file) == nullptr) {
     return std::ferror(file) ? LineRead::kFailed : LineRead::kEnd;
   }
@@ -66,9 +79,9 @@ LineRead ReadImportFileLine(std::FILE* file, ImportLineBuffer& buffer, std::stri
     how = EndAfterFullBuffer(file);
     // A character cut by the buffer goes whole to the next line. Where the
     // stream cannot step back, the line stays as it was read.
-    const std::size_t incomplete = IncompleteCharacterLength({buffer.data(), length});
-    if (how == LineEnd::kLongLine && incomplete > 0 &&
-        std::fseek(file, -static_cast<long>(incomplete), SEEK_CUR) == 0) {
+    const std::size_t incomplete =
+        how == LineEnd::kLongLine ? CutCharacterLength(file, {buffer.data(), length}, encoding) : 0;
+    if (incomplete > 0 && std::fseek(file, -static_cast<long>(incomplete), SEEK_CUR) == 0) {
       length -= incomplete;
     }
   }
@@ -86,6 +99,8 @@ int ImportFile::Open(const std::string& path) {
   Close();
   identity_ = FileIdentity{};
   line_number_ = 0;
+  line_offset_ = 0;
+  last_length_ = 0;
   last_end_ = LineEnd::kLineFeed;
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return errno != 0 ? errno : EIO;
@@ -96,13 +111,19 @@ int ImportFile::Open(const std::string& path) {
 
 void ImportFile::Close() { file_.reset(); }
 
-LineRead ImportFile::ReadLine(std::string_view& line) {
+LineRead ImportFile::ReadLine(std::string_view& line, FileEncoding& encoding) {
   if (!file_) return LineRead::kEnd;
   const bool continues = last_end_ == LineEnd::kLongLine || last_end_ == LineEnd::kFullBuffer;
   LineEnd end = LineEnd::kFileEnd;
-  const LineRead read = ReadImportFileLine(file_.get(), buffer_, line, &end);
+  const LineRead read = ReadImportFileLine(file_.get(), buffer_, line, &end, &encoding);
   if (read != LineRead::kLine) return read;
-  if (!continues) ++line_number_;
+  if (continues) {
+    line_offset_ += last_length_;
+  } else {
+    ++line_number_;
+    line_offset_ = 0;
+  }
+  last_length_ = line.size();
   last_end_ = end;
   return read;
 }

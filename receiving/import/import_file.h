@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_encoding.h"
 #include "core/file_handle.h"
 #include "receiving/import/file_identity.h"
 
@@ -28,13 +29,13 @@ enum class LineEnd {
 };
 
 // Reads the next line like fgets: at most 1023 bytes, the rest of a longer
-// line being the next line. A cut never splits a UTF-8 character: a
-// character the buffer cannot hold whole starts the next line. The line feed
-// and a carriage return directly before it are not part of the line; the
-// last line needs no line feed. `line` points into `buffer`. On kFailed
-// errno tells why.
+// line being the next line. A cut never splits a character of the file's
+// `encoding` (UTF-8 when none is given): a character the buffer cannot hold
+// whole starts the next line. The line feed and a carriage return directly
+// before it are not part of the line; the last line needs no line feed.
+// `line` points into `buffer`. On kFailed errno tells why.
 LineRead ReadImportFileLine(std::FILE* file, ImportLineBuffer& buffer, std::string_view& line,
-                            LineEnd* end = nullptr);
+                            LineEnd* end = nullptr, FileEncoding* encoding = nullptr);
 
 // The report of an import file that exists but cannot be opened or read.
 std::string ImportFileFailureText(const std::string& path, int error_number);
@@ -45,12 +46,15 @@ class ImportFile {
   int Open(const std::string& path);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
-  LineRead ReadLine(std::string_view& line);
+  LineRead ReadLine(std::string_view& line, FileEncoding& encoding);
   // The identity of the file as it was opened.
   const FileIdentity& Identity() const { return identity_; }
   // The number in the file of the line last read, from 1; the rest of a
   // long line keeps the number of its start.
   std::size_t LineNumber() const { return line_number_; }
+  // The bytes of that line before the line last read: 0, or for the rest
+  // of a long line the bytes already read of it.
+  std::size_t LineOffset() const { return line_offset_; }
   // True when the line last read is the start of a line longer than the
   // buffer.
   bool LineCut() const { return last_end_ == LineEnd::kLongLine; }
@@ -60,6 +64,8 @@ class ImportFile {
   FileIdentity identity_;
   ImportLineBuffer buffer_{};
   std::size_t line_number_ = 0;
+  std::size_t line_offset_ = 0;
+  std::size_t last_length_ = 0;  // of the line last read
   LineEnd last_end_ = LineEnd::kLineFeed;
 };
 

@@ -67,6 +67,9 @@ Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) 
     missing_file_noted_ = true;
     return status::kOk;
   }
+  // A setting that cannot be used fails the pass before the store is
+  // touched; the file stays for the next import.
+  if (!config.OpenFileEncoding(encoding_)) return status::kOpenImportFile;
   notes_lines_ = !lines_noted_;
   lines_noted_ = true;
   Status result = OpenReceivingSession(database_, ConnectForm::kImport, config);
@@ -138,7 +141,7 @@ Status ImportProcessor::CloseImportFile() {
 Status ImportProcessor::ReadImportLine() {
   std::string_view line;
   const bool continues_line = import_file_.LineCut();
-  switch (import_file_.ReadLine(line)) {
+  switch (import_file_.ReadLine(line, encoding_)) {
     case LineRead::kEnd:
       return status::kEndOfImportFile;
     case LineRead::kFailed: {
@@ -160,7 +163,12 @@ Status ImportProcessor::ReadImportLine() {
   }
   if (!MatchesPassTag(selector_, line)) return status::kOk;
   ++counts_.read;
-  ReadRecordFields(selector_, layout_, line, current_);
+  // A text that does not convert is never stored broken: the record is left
+  // out, and the pass goes on with the next line.
+  if (Conversion c = ReadRecordFields(selector_, layout_, line, current_, encoding_); !c.ok) {
+    NoteUnreadByte(line, c.bad_offset);
+    return status::kOk;
+  }
   return FinishRecord();
 }
 
@@ -230,8 +238,11 @@ Status ImportProcessor::ApplyLine() {
     case eTabCustomer:
       return WriteRow(records_->customer, kPartyColumns, kFindCustomer, {r.ID});
     case eTabCustomerItem:
+      // Sent with parameters; its boxes show it with the numbers filled in.
       return WriteRow(records_->customeritem, kCustomerItemColumns, kFindCustomerItem,
-                      {std::to_string(r.CustomerID), std::to_string(r.ItemID)});
+                      {std::to_string(r.CustomerID), std::to_string(r.ItemID)},
+                      Format(kShownCustomerItemQuery, "customeritem",
+                             static_cast<long>(r.CustomerID), static_cast<long>(r.ItemID)));
   }
   return status::kOk;
 }
@@ -241,9 +252,10 @@ Status ImportProcessor::ApplyLine() {
 // transaction; a row up to date is neither written nor flagged.
 template <class Rows, class Row>
 Status ImportProcessor::WriteRow(Rows& rows, const ColumnMap<Row>& map, const std::string& sql,
-                                 const std::vector<std::string>& params) {
+                                 const std::vector<std::string>& params,
+                                 const std::string& shown_sql) {
   Row& row = rows;
-  sql_text_ = sql;
+  sql_text_ = shown_sql.empty() ? sql : shown_sql;
   Status result = DbStep(sql_text_, status::kOpenQuery, [&] { rows.Open(sql, params); });
   if (result != status::kOk) return result;
   if (rows.IsEOF()) {
@@ -413,6 +425,18 @@ void ImportProcessor::NoteLine(const std::string& what) const {
 void ImportProcessor::NoteRefused(const std::string& reason) {
   ++counts_.refused;
   NoteLine("refused: " + reason);
+}
+
+// `offset` is where the byte stands in the line last read.
+void ImportProcessor::NoteUnreadByte(std::string_view line, std::size_t offset) {
+  ++counts_.refused;
+  const std::size_t column = import_file_.LineOffset() + offset + 1;
+  Note(
+      Format("import file %s, line %zu, column %zu: byte 0x%02X cannot be read as %s; the %.3s "
+             "record is not imported",
+             import_file_path_.c_str(), import_file_.LineNumber(), column,
+             static_cast<unsigned>(static_cast<unsigned char>(line[offset])),
+             encoding_.Name().c_str(), line.data()));
 }
 
 void ImportProcessor::NoteFailedWrite(const char* write, const char* table) const {

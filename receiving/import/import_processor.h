@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/commit_group.h"
+#include "core/file_encoding.h"
 #include "core/odbc/odbc_database.h"
 #include "core/odbc/odbc_recordset.h"
 #include "core/odbc/odbc_transaction.h"
@@ -78,10 +79,11 @@ class ImportProcessor {
   Status FinishRecord();
 
   // Steps of ApplyLine.
-  // `Row` is the record class of the map, or one derived from it.
+  // `Row` is the record class of the map, or one derived from it. The boxes
+  // show `shown_sql` when it is given, else `sql`.
   template <class Rows, class Row>
   Status WriteRow(Rows& rows, const ColumnMap<Row>& map, const std::string& sql,
-                  const std::vector<std::string>& params);
+                  const std::vector<std::string>& params, const std::string& shown_sql = "");
   Status AddRow(OdbcRecordset& rows, const std::function<void()>& fill);
   Status UpdateRow(OdbcRecordset& rows, std::int32_t unique_id,
                    const std::function<void()>& assign);
@@ -98,11 +100,13 @@ class ImportProcessor {
   // Notes of a pass.
   void NoteLine(const std::string& what) const;
   void NoteRefused(const std::string& reason);
+  void NoteUnreadByte(std::string_view line, std::size_t offset);
   void NoteFailedWrite(const char* write, const char* table) const;
 
   ImportTable selector_ = eTabVendor;
   ImportLayout layout_;
   ImportFile import_file_;
+  FileEncoding encoding_;  // of the import file, opened by every pass
   bool file_opened_ = false;
   int open_error_ = 0;  // errno of the last failed OpenImportFile
   bool record_ready_ = false;

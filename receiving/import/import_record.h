@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_encoding.h"
 #include "receiving/import/import_layout.h"
 #include "receiving/import/import_table.h"
 
@@ -63,8 +64,10 @@ struct ImportRecord {
 // column map lists them: the slots its layout carries and those it leaves
 // absent (" ", 0 or 0.0), and joins the item key (item number, "/", unit of
 // measure). Every other slot keeps its value; the looked-up keys are not
-// touched.
-void ReadRecordFields(ImportTable table, const ImportLayout& layout, std::string_view line,
-                      ImportRecord& record);
+// touched. Text is cut and converted in the file's `encoding`; of the text
+// fields that do not convert, the one first in the line is returned, `bad_offset` counted from
+// the start of the line, and the record must then not be applied.
+Conversion ReadRecordFields(ImportTable table, const ImportLayout& layout, std::string_view line,
+                            ImportRecord& record, FileEncoding& encoding);
 
 }  // namespace palvo

@@ -2,6 +2,7 @@
 
 #include "core/odbc/odbc_database.h"
 #include "receiving/store/change_tables.h"
+#include "receiving/store/identity01odbcRS.h"
 #include "receiving/store/reference_tables.h"
 
 namespace palvo {

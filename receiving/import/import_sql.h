@@ -15,6 +15,10 @@ inline const std::string kFindVendorItem =
     "SELECT * from vendoritem where VendorID = ? and ID = ? and ItemID = ?";
 inline const std::string kFindCustomerItem =
     "SELECT * from customeritem where CustomerID = ? and ItemID = ?";
+// The customer-item row query as its boxes show it: the table and the two
+// keys filled in.
+inline constexpr const char* kShownCustomerItemQuery =
+    "SELECT * from %s where CustomerID = %ld and ItemID = %ld";
 inline const std::string kFindClass =
     "SELECT * from config where ConfigID = 259 and ElementText = ?";
 // Another item already holding the vendor-item code for this vendor.

@@ -11,6 +11,4 @@ void HandheldChangeRecord::DoFieldExchange(FieldExchange& fx) {
   fx.Int("ArcAttrib", ArcAttrib);
 }
 
-void identity01odbcRS::DoFieldExchange(FieldExchange& fx) { fx.Long("ID", ID); }
-
 }  // namespace palvo

@@ -88,8 +88,11 @@ void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 class ExtractFieldsTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(ExtractFieldsTest, ReadsThePassColumns) {
-  EXPECT_EQ(Show(ExtractFields(GetParam().line, LayoutFor(GetParam().table))),
+  FileEncoding utf8;
+  Conversion conversion;
+  EXPECT_EQ(Show(ExtractFields(GetParam().line, LayoutFor(GetParam().table), utf8, conversion)),
             Show(GetParam().expected));
+  EXPECT_TRUE(conversion.ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,6 +137,135 @@ INSTANTIATE_TEST_SUITE_P(
                                 At(47, "  Chair\t  ", "Q'1"),
                                 {"Q'1", 0, "", "  Chair", 0, "", "", ""}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// In another character set than UTF-8: the columns are bytes of the file,
+// their text converted to UTF-8, and a byte that does not convert found by
+// its offset in the line.
+FileEncoding Opened(const char* name) {
+  FileEncoding encoding;
+  std::string error;
+  EXPECT_TRUE(encoding.Open(name, error)) << error;
+  return encoding;
+}
+
+struct EncodedFieldCase {
+  const char* name;
+  const char* encoding;
+  AssetImportTable table;
+  std::string line;
+  ImportLine expected;  // when the line converts
+  bool ok;
+  std::size_t bad_offset;  // when it does not
+};
+
+void PrintTo(const EncodedFieldCase& c, std::ostream* os) { *os << c.name; }
+
+class EncodedFieldsTest : public ::testing::TestWithParam<EncodedFieldCase> {};
+
+TEST_P(EncodedFieldsTest, AreCutInFileBytesThenConverted) {
+  const EncodedFieldCase& c = GetParam();
+  FileEncoding encoding = Opened(c.encoding);
+  Conversion conversion;
+  const ImportLine fields = ExtractFields(c.line, LayoutFor(c.table), encoding, conversion);
+  EXPECT_EQ(conversion.ok, c.ok);
+  if (c.ok) {
+    EXPECT_EQ(Show(fields), Show(c.expected));
+  } else {
+    EXPECT_EQ(conversion.bad_offset, c.bad_offset);
+  }
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+const std::string kSixtyAccented = "Chaise \xE0 bras " + Repeated("\xE9", 46);  // 60 bytes
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EncodedFieldsTest,
+    ::testing::Values(
+        EncodedFieldCase{"AccentedTextsConverted",
+                         "windows-1252",
+                         eTabMaster,
+                         At(141, "Mod\xE8le", At(47, "Chaise \xE0 bras", "\xC9-1")),
+                         {"\xC3\x89-1", 0, "", "Chaise \xC3\xA0 bras", 0, "", "Mod\xC3\xA8le", ""},
+                         true,
+                         0},
+        // 60 bytes in the file, 106 in UTF-8: the whole text fits its width.
+        EncodedFieldCase{
+            "TextFillsItsWidthInFileBytes",
+            "windows-1252",
+            eTabMaster,
+            At(107, "0001", At(47, kSixtyAccented)),
+            {"", 0, "", "Chaise \xC3\xA0 bras " + Repeated("\xC3\xA9", 46), 1, "", "", ""},
+            true,
+            0},
+        EncodedFieldCase{"UnreadByteFoundInTheLine",
+                         "windows-1252",
+                         eTabMaster,
+                         At(141, "LX\x81", At(47, "Chair")),
+                         {},
+                         false,
+                         143},
+        EncodedFieldCase{"FirstUnreadByteOfTheLineNamed",
+                         "windows-1252",
+                         eTabMaster,
+                         At(171, "\x8D", At(47, "Ch\x81ir")),
+                         {},
+                         false,
+                         49},
+        // A byte that no pass of the line's fields reads is not looked at.
+        EncodedFieldCase{"UnreadByteOfAnotherPassIgnored",
+                         "windows-1252",
+                         eTabLocation,
+                         At(111, "Hall", At(47, "Ch\x81ir")),
+                         {"", 0, "", "", 0, "Hall", "", ""},
+                         true,
+                         0},
+        // A double-byte character is never split by the width.
+        EncodedFieldCase{"DoubleByteCharacterCutWhole",
+                         "CP932",
+                         eDepartment,
+                         At(17, std::string(29, 'd') + "\x82\xA0"),
+                         {"", 0, std::string(29, 'd'), "", 0, "", "", ""},
+                         true,
+                         0}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+std::vector<std::pair<std::string, bool>> ReadAllIn(const std::string& content,
+                                                    const char* encoding_name) {
+  FileEncoding encoding = Opened(encoding_name);
+  std::FILE* file = tmpfile();
+  std::fwrite(content.data(), 1, content.size(), file);
+  std::rewind(file);
+  std::vector<std::pair<std::string, bool>> lines;  // line, cut
+  std::string line;
+  bool cut = false;
+  while (ReadTextLine(file, line, &encoding, &cut)) lines.emplace_back(line, cut);
+  std::fclose(file);
+  return lines;
+}
+
+TEST(ReadTextLineTest, ALongLineIsCutByTheFilesCharacterSet) {
+  const std::string k498(498, 'x');
+  using Lines = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ(ReadAllIn(k498 + "\x82\xA0" + "b\nc\n", "CP932"), (Lines{{k498, true},
+                                                                     {"\x82\xA0"
+                                                                      "b",
+                                                                      false},
+                                                                     {"c", false}}));
+  // Single bytes: cut after 499, as in UTF-8.
+  EXPECT_EQ(ReadAllIn(k498 + "\xC3\xBC" + "b\n", "windows-1252"), (Lines{{k498 + "\xC3", true},
+                                                                         {"\xBC"
+                                                                          "b",
+                                                                          false}}));
+  EXPECT_EQ(ReadAllIn(k498 + "\xC3\xBC" + "b\n", "UTF-8"), (Lines{{k498 + "\xC3", true},
+                                                                  {"\xBC"
+                                                                   "b",
+                                                                   false}}));
+}
 
 }  // namespace
 }  // namespace palvo::asset

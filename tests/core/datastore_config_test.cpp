@@ -626,6 +626,72 @@ TEST(DataStoreConfigTest, WatchRemembersTheFirstUnreadableRead) {
   EXPECT_TRUE(outer.AllReadable());
 }
 
+// ForeAftFileEncoding is optional: missing or empty is UTF-8 without a word;
+// a value too long to read fails the read rather than passing for UTF-8.
+struct EncodingCase {
+  const char* label;
+  const SettingsVariant* variant;
+  Values values;
+  std::string field;     // ForeAftFileEncoding as read
+  bool readable;         // Readable()
+  std::string box;       // of OpenFileEncoding; empty when it opens
+  std::string encoding;  // Name() after OpenFileEncoding
+};
+
+const std::string kTooLongForReceiving(256, 'e');
+const std::string kTooLongForAsset(128, 'e');
+
+const EncodingCase kEncodingCases[] = {
+    {"missing", kRecv, kMySql, "", true, "", "UTF-8"},
+    {"empty", kRecv, With(kMySql, "ForeAftFileEncoding", ""), "", true, "", "UTF-8"},
+    {"windows-1252", kRecv, With(kMySql, "ForeAftFileEncoding", "windows-1252"), "windows-1252",
+     true, "", "windows-1252"},
+    {"windows-1252, asset", kAsset, With(kAccess, "ForeAftFileEncoding", "windows-1252"),
+     "windows-1252", true, "", "windows-1252"},
+    {"unknown name", kRecv, With(kMySql, "ForeAftFileEncoding", "windows1252x"), "windows1252x",
+     true,
+     "ForeAftFileEncoding \"windows1252x\" names no character set known here (for example UTF-8, "
+     "windows-1252, ISO-8859-1 or CP850; iconv -l lists them all)",
+     "UTF-8"},
+    {"too long", kRecv, With(kMySql, "ForeAftFileEncoding", kTooLongForReceiving), "", false,
+     "ForeAftFileEncoding is longer than 255 bytes and cannot be read", "UTF-8"},
+    {"too long, asset", kAsset, With(kAccess, "ForeAftFileEncoding", kTooLongForAsset), "", false,
+     "ForeAftFileEncoding is longer than 127 bytes and cannot be read", "UTF-8"},
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.label; }
+
+class FileEncodingSettingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(FileEncodingSettingTest, ReadsTheValueAndOpensItsCharacterSet) {
+  const EncodingCase& c = GetParam();
+  SettingsFile settings(c.values);
+  CaptureSink sink;
+  DataStoreConfig config(*c.variant);
+  EXPECT_EQ(config.ForeAftFileEncoding, c.field);
+  EXPECT_EQ(config.Readable(), c.readable);
+  EXPECT_TRUE(sink.Boxes().empty());
+  if (c.readable) {
+    EXPECT_TRUE(sink.Notes().empty());
+  } else {
+    ASSERT_EQ(sink.Notes().size(), 1u);
+    EXPECT_EQ(sink.Notes()[0], "settings file " + settings.path() + ": " + c.box +
+                                   "; name a character set such as windows-1252");
+  }
+  // The other values are read as without the setting.
+  EXPECT_EQ(config.ForeAftExportFile, "/data/export.txt");
+
+  FileEncoding encoding;
+  EXPECT_EQ(config.OpenFileEncoding(encoding), c.box.empty());
+  EXPECT_EQ(encoding.Name(), c.encoding);
+  const std::vector<std::string> boxes =
+      c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box};
+  EXPECT_EQ(sink.Boxes(), boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, FileEncodingSettingTest, ::testing::ValuesIn(kEncodingCases),
+                         LabelName<EncodingCase>);
+
 // A settings file that holds a password must be readable by its owner only.
 struct PermissionCase {
   const char* label;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,11 +97,32 @@ class RecordFormatTest : public ::testing::Test {
     detail_.Ref3 = "ref three";
   }
 
+  // The records as a UTF-8 export file takes them.
+  std::string Header(const TextLookup& lookup) {
+    std::string record;
+    UnwritableText refusal;
+    EXPECT_TRUE(HeaderRecordText(header_, lookup, utf8_, record, refusal));
+    return record;
+  }
+  std::string Line(const TextLookup& lookup) {
+    std::string record;
+    UnwritableText refusal;
+    EXPECT_TRUE(LineRecordText(line_, header_, lookup, utf8_, record, refusal));
+    return record;
+  }
+  std::string Detail(const TextLookup& lookup) {
+    std::string record;
+    UnwritableText refusal;
+    EXPECT_TRUE(DetailRecordText(detail_, header_, lookup, utf8_, record, refusal));
+    return record;
+  }
+
   OdbcDatabase db_;  // never opened: the records only hold values here
   header00201odbc header_;
   line00201odbc line_;
   detail00202odbc detail_;
   FakeLookup lookup_;
+  FileEncoding utf8_;
 };
 
 TEST_F(RecordFormatTest, HeaderRecordFieldByField) {
@@ -120,7 +142,7 @@ TEST_F(RecordFormatTest, HeaderRecordFieldByField) {
       "20240305070809"
       "20241231235958"
       "\r\n";
-  EXPECT_EQ(HeaderRecordText(header_, lookup_.Function()), expected);
+  EXPECT_EQ(Header(lookup_.Function()), expected);
   EXPECT_EQ(expected.size(), 201u + 2u);
   const std::vector<std::pair<int, std::int32_t>> order = {
       {kLookupVendor, 7}, {kLookupUser, 3}, {kLookupLocation, 11}, {kLookupLocation, 12}};
@@ -144,7 +166,7 @@ TEST_F(RecordFormatTest, LineRecordCarriesTheHeadersLocations) {
       std::string(255, ' ') + Left("checked", 255) + Left("DOCK-A", 20) + Left("BAY-12", 20) +
       Left("-5", 12) + Left("0", 12) + Left("123456", 12) + Left("r1", 30) + Left("", 30) +
       Left("ref three", 30) + Left("3", 8) + "\r\n";
-  EXPECT_EQ(LineRecordText(line_, header_, lookup_.Function()), expected);
+  EXPECT_EQ(Line(lookup_.Function()), expected);
   EXPECT_EQ(expected.size(), 876u + 2u);
   const std::vector<std::pair<int, std::int32_t>> order = {
       {kLookupItem, 21}, {kLookupLocation, 11}, {kLookupLocation, 12}};
@@ -169,13 +191,13 @@ TEST_F(RecordFormatTest, DetailRecordKeepsItsOwnForms) {
       "000000000042"
       "000000000000" +
       Right("r1", 30) + Right("", 30) + Right("ref three", 30) + "\r\n";
-  EXPECT_EQ(DetailRecordText(detail_, header_, lookup_.Function()), expected);
+  EXPECT_EQ(Detail(lookup_.Function()), expected);
   EXPECT_EQ(expected.size(), 447u + 2u);
 }
 
 TEST_F(RecordFormatTest, LongTextsAreNeverCutAndShiftLaterFields) {
   header_.PO = "PO-0123456789-ABCDEFGHIJK";  // 25 characters
-  const std::string record = HeaderRecordText(header_, lookup_.Function());
+  const std::string record = Header(lookup_.Function());
   EXPECT_EQ(record.size(), 206u + 2u);
   EXPECT_EQ(record.substr(17, 25), header_.PO);
   EXPECT_EQ(record.substr(42, 12), Left("V-ACME", 12));
@@ -184,14 +206,14 @@ TEST_F(RecordFormatTest, LongTextsAreNeverCutAndShiftLaterFields) {
 
 TEST_F(RecordFormatTest, NumberWithoutRowGivesBlanks) {
   header_.VendorID = 8;  // no such vendor
-  const std::string record = HeaderRecordText(header_, lookup_.Function());
+  const std::string record = Header(lookup_.Function());
   EXPECT_EQ(record.substr(37, 12), std::string(12, ' '));
   EXPECT_EQ(record.size(), 201u + 2u);
 }
 
 TEST_F(RecordFormatTest, LookupMarkerIsPaddedLikeAnyText) {
   const TextLookup failing = [](int, std::int32_t) { return std::string(1, '\xFD'); };
-  const std::string record = HeaderRecordText(header_, failing);
+  const std::string record = Header(failing);
   EXPECT_EQ(record.substr(37, 12), "\xFD" + std::string(11, ' '));
   EXPECT_EQ(record.size(), 201u + 2u);
 }
@@ -199,9 +221,89 @@ TEST_F(RecordFormatTest, LookupMarkerIsPaddedLikeAnyText) {
 TEST_F(RecordFormatTest, LineNumberAbove32767IsWrittenWhole) {
   line_.Line = 40000;
   detail_.Line = 40000;
-  EXPECT_EQ(LineRecordText(line_, header_, lookup_.Function()).substr(17, 8), "00040000");
-  EXPECT_EQ(DetailRecordText(detail_, header_, lookup_.Function()).substr(17, 8), "00040000");
+  EXPECT_EQ(Line(lookup_.Function()).substr(17, 8), "00040000");
+  EXPECT_EQ(Detail(lookup_.Function()).substr(17, 8), "00040000");
 }
+
+// In windows-1252: every text converted before it is padded, so the record
+// keeps its length in bytes of the file.
+class EncodedRecordTest : public RecordFormatTest {
+ protected:
+  EncodedRecordTest() {
+    std::string error;
+    EXPECT_TRUE(windows_1252_.Open("windows-1252", error)) << error;
+  }
+  FileEncoding windows_1252_;
+};
+
+TEST_F(EncodedRecordTest, TextsArePaddedInBytesOfTheFile) {
+  header_.PO = "Caf\xC3\xA9";
+  const TextLookup lookup = [](int kind, std::int32_t) -> std::string {
+    if (kind == kLookupVendor) return "Jos\xC3\xA9 M\xC3\xBCller";  // 11 bytes in the file
+    if (kind == kLookupUser) return "\xFD";                         // a failed lookup
+    return "Z\xC3\xBCrich";
+  };
+  std::string record;
+  UnwritableText refusal;
+  ASSERT_TRUE(HeaderRecordText(header_, lookup, windows_1252_, record, refusal));
+  EXPECT_EQ(record.substr(17, 20 + 12 + 20 + 20 + 20),
+            Left("Caf\xE9", 20) + Left("Jos\xE9 M\xFCller", 12) + Left("\xFD", 20) +
+                Left("Z\xFCrich", 20) + Left("Z\xFCrich", 20));
+  EXPECT_EQ(record.size(), 201u + 2u);
+
+  detail_.Ref1 = "n\xC3\xA9";
+  ASSERT_TRUE(DetailRecordText(detail_, header_, lookup, windows_1252_, record, refusal));
+  EXPECT_EQ(record.substr(447 - 90, 30), Right("n\xE9", 30));
+  EXPECT_EQ(record.size(), 447u + 2u);
+}
+
+struct RefusedTextCase {
+  const char* name;
+  std::function<void(line00201odbc&)> store;
+  TextLookup lookup;
+  std::string field;
+  std::size_t offset;
+};
+void PrintTo(const RefusedTextCase& c, std::ostream* os) { *os << c.name; }
+
+TextLookup Plain() {
+  return [](int, std::int32_t) { return std::string("X"); };
+}
+
+class RefusedTexts : public EncodedRecordTest,
+                     public ::testing::WithParamInterface<RefusedTextCase> {};
+
+TEST_P(RefusedTexts, NameTheFieldAndWhereTheTextStops) {
+  const RefusedTextCase& c = GetParam();
+  c.store(line_);
+  std::string record = "unchanged";
+  UnwritableText refusal;
+  EXPECT_FALSE(LineRecordText(line_, header_, c.lookup, windows_1252_, record, refusal));
+  EXPECT_EQ(record, "unchanged");
+  EXPECT_EQ(refusal.field, c.field);
+  EXPECT_EQ(refusal.offset, c.offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedTexts,
+    ::testing::Values(RefusedTextCase{"StoredText",
+                                      [](line00201odbc& l) { l.Descr = "Snowman \xE2\x98\x83"; },
+                                      Plain(), "Descr", 8},
+                      RefusedTextCase{"FirstOfTwo",
+                                      [](line00201odbc& l) {
+                                        l.Scan = "\xCE\xA9";
+                                        l.Ref3 = "\xCE\xA9";
+                                      },
+                                      Plain(), "Scan", 0},
+                      RefusedTextCase{"StoredTextNotUtf8",
+                                      [](line00201odbc& l) { l.Ref2 = "ab\xFF"; }, Plain(), "Ref2",
+                                      2},
+                      RefusedTextCase{"LookedUpText", [](line00201odbc&) {},
+                                      [](int kind, std::int32_t) {
+                                        return std::string(kind == kLookupItem ? "\xCE\xA9" : "X");
+                                      },
+                                      "item code", 0}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct ThousandthsCase {
   std::int32_t stored;

@@ -67,16 +67,10 @@ TEST_P(CheckTest, GoodSettingsPassEveryCheck) {
   EXPECT_TRUE(lines.back().starts_with("check: all ")) << lines.back();
   lines.pop_back();
   for (const std::string& line : lines) EXPECT_TRUE(line.starts_with("ok      ")) << line;
-  std::vector<std::string> expected = {"plug-in",
-                                       "settings permissions",
-                                       "settings",
-                                       "ODBC driver",
-                                       "login",
-                                       "table config",
-                                       "table hhmodcustomeritem",
-                                       "schema version",
-                                       "import folder",
-                                       "export folder"};
+  std::vector<std::string> expected = {
+      "plug-in",      "settings permissions",    "settings",       "ODBC driver",   "login",
+      "table config", "table hhmodcustomeritem", "schema version", "file encoding", "import folder",
+      "export folder"};
   if (GetParam() == Engine::kMariaDB) expected.push_back("collation");
   for (const std::string& name : expected) {
     EXPECT_NE(outcome.out.find("ok      " + name + ": "), std::string::npos) << name;
@@ -126,6 +120,12 @@ TEST_P(CheckTest, EachFaultIsOneFailedLineThatSaysWhatToDo) {
        std::string("FAILED  schema version: the store's tables are version 1, this build expects "
                    "2; run receiving.upgrade-1-to-2.") +
            (mariadb ? "mariadb" : "sqlite") + ".sql from the schema folder"},
+      {"a character set not known",
+       [](TestStore&, Values& values, const TempDir&) {
+         values["ForeAftFileEncoding"] = "windows1252x";
+       },
+       "FAILED  file encoding: ForeAftFileEncoding \"windows1252x\" names no character set "
+       "known here"},
       {"an unwritable export folder",
        [](TestStore&, Values& values, const TempDir& dir) {
          values["ForeAftExportFile"] = dir.File("no folder/export.txt");

@@ -78,6 +78,9 @@ const LookupFailureCase kLookupFailures[] = {
     {"VendorOfAVendorItem", "vendor", "SELECT * from vendor where ID = ?", "eTabVendorItem"},
     {"CustomerOfACustomerItem", "customer", "SELECT * from customer where ID = ?",
      "eTabCustomerItem"},
+    // The customer-item row query shows its two numbers, as it is formatted.
+    {"CustomerItemRow", "customeritem",
+     "SELECT * from customeritem where CustomerID = 1 and ItemID = 1", "eTabCustomerItem"},
 };
 
 // A lookup that cannot run ends the import at that pass with -3; the file
@@ -85,8 +88,11 @@ const LookupFailureCase kLookupFailures[] = {
 TEST_P(LookupFailures, EndTheImportAndKeepTheFile) {
   const LookupFailureCase& c = TestCase();
   store_.Exec(std::string("DROP TABLE ") + c.dropped_table);
-  // No vendor and no customer lines, so only the lookups touch those tables.
-  const std::string file = "PRD|A100|Widget||EA|1||HW\nXRF|C1|A100|X1|EA\nUPC|A100|U1|1|EA\n";
+  // No vendor lines, and a customer only for the row query's case, so only
+  // the lookups touch those tables.
+  const std::string customer = c.dropped_table == std::string("customeritem") ? "CUS|C1|C\n" : "";
+  const std::string file =
+      customer + "PRD|A100|Widget||EA|1||HW\nXRF|C1|A100|X1|EA\nUPC|A100|U1|1|EA\n";
 
   EXPECT_EQ(Import(file), -3);
 

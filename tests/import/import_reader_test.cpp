@@ -137,7 +137,8 @@ TEST(ImportFile, ADirectoryOpensButCannotBeRead) {
   ImportFile file;
   ASSERT_EQ(file.Open(dir.path()), 0);
   std::string_view line;
-  EXPECT_EQ(file.ReadLine(line), LineRead::kFailed);
+  FileEncoding utf8;
+  EXPECT_EQ(file.ReadLine(line, utf8), LineRead::kFailed);
   EXPECT_EQ(errno, EISDIR);
 }
 
@@ -148,7 +149,8 @@ TEST(ImportFile, NumbersTheLinesOfTheFile) {
   ASSERT_EQ(file.Open(dir.File("import.txt")), 0);
   std::string_view line;
   std::vector<std::pair<std::size_t, bool>> read;  // line number, cut
-  while (file.ReadLine(line) == LineRead::kLine)
+  FileEncoding utf8;
+  while (file.ReadLine(line, utf8) == LineRead::kLine)
     read.emplace_back(file.LineNumber(), file.LineCut());
   // The rest of a long line, and the empty rest after a full buffer, keep
   // the number of their line; only a line with more text is cut.
@@ -236,7 +238,10 @@ class TextFields : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextFields, CutsThenTrimsAndNeverLeavesEmpty) {
   std::string out = "previous";
-  GetTextField(GetParam().line, GetParam().field, GetParam().width, GetParam().present, out);
+  FileEncoding utf8;
+  EXPECT_TRUE(GetTextField(GetParam().line, GetParam().field, GetParam().width, GetParam().present,
+                           out, utf8)
+                  .ok);
   EXPECT_EQ(out, GetParam().text);
 }
 
@@ -302,8 +307,9 @@ TEST_P(NumberFields, ReadLikeAtoiAndAtof) {
   std::string line = std::string("PRD|") + GetParam().text;
   std::int32_t integer = -99;
   double real = -99;
-  GetIntField(line, 1, GetParam().width, true, integer);
-  GetRealField(line, 1, GetParam().width, true, real);
+  FileEncoding utf8;
+  GetIntField(line, 1, GetParam().width, true, integer, utf8);
+  GetRealField(line, 1, GetParam().width, true, real, utf8);
   EXPECT_EQ(integer, GetParam().integer);
   EXPECT_DOUBLE_EQ(real, GetParam().real);
 }
@@ -319,8 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NumberFields, AbsentReadsAsZero) {
   std::int32_t integer = 5;
   double real = 5;
-  GetIntField("PRD|12", 1, 9, false, integer);
-  GetRealField("PRD|12", 1, 0, true, real);
+  FileEncoding utf8;
+  GetIntField("PRD|12", 1, 9, false, integer, utf8);
+  GetRealField("PRD|12", 1, 0, true, real, utf8);
   EXPECT_EQ(integer, 0);
   EXPECT_EQ(real, 0.0);
 }
@@ -367,7 +374,8 @@ TEST(LoadLayout, AnotherSelectorKeepsTheClearedTable) {
 ImportRecord Read(ImportTable table, const std::string& line, ImportRecord record = {}) {
   ImportLayout layout;
   LoadLayout(table, layout);
-  ReadRecordFields(table, layout, line, record);
+  FileEncoding utf8;
+  EXPECT_TRUE(ReadRecordFields(table, layout, line, record, utf8).ok);
   return record;
 }
 

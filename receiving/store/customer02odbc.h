@@ -1,0 +1,17 @@
+#pragma once
+
+#include "receiving/store/party_record.h"
+
+namespace palvo {
+
+// A row of the customer table; members are named after its columns and exchanged
+// in the table's column order.
+class customer02odbc : public PartyRecord {
+ public:
+  using PartyRecord::PartyRecord;
+
+ protected:
+  const char* TableName() const override { return "customer"; }
+};
+
+}  // namespace palvo
