@@ -34,9 +34,16 @@ Status AssetImportProcessor::Process(AssetImportTable table) {
   if (Status status = ReadImportLine(); status != status::kOk) return status;
   do {
     if (IsNewKey()) {
-      if (Status status = ApplyLine(); status != status::kOk) return status;
+      if (Status status = ApplyLine(); status != status::kOk) {
+        KeepGroupWritten();
+        return status;
+      }
+    }
+    if (group_ && group_clock_.IsOld()) {
+      if (Status status = CommitGroupNow(); status != status::kOk) return status;
     }
   } while (ReadImportLine() == status::kOk);
+  if (Status status = CommitGroupNow(); status != status::kOk) return status;
   CloseImportFile();
   database_.Close();
   NoteSummary(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -54,6 +61,7 @@ void AssetImportProcessor::NoteSummary(double seconds) const {
 
 // Whatever way a pass ends, it leaves nothing open behind it.
 void AssetImportProcessor::EndPass() noexcept {
+  group_.reset();
   file_.reset();
   master_.reset();
   identity_.reset();

@@ -7,7 +7,9 @@
 #include "asset/import/import_line.h"
 #include "asset/store/asset_records.h"
 #include "asset/store/sqlite_database.h"
+#include "asset/store/sqlite_savepoint.h"
 #include "asset/store/sqlite_transaction.h"
+#include "core/commit_group.h"
 #include "core/file_encoding.h"
 #include "core/file_handle.h"
 #include "core/status.h"
@@ -50,9 +52,11 @@ class AssetImportProcessor {
   Status RenameConfigElement(const std::string& text);
   Status AddAsset();
   Status ChangeAsset();
-  Status SaveRow(DaoRecordset& record, std::optional<SqliteTransaction>& transaction);
+  Status SaveRow(DaoRecordset& record, std::optional<SqliteSavepoint>& row);
   Status ReadNewKey(std::int32_t& key);
-  Status CommitRow(SqliteTransaction& transaction, int& count);
+  Status CommitRow(std::optional<SqliteSavepoint>& row, int& count);
+  Status CommitGroupNow();
+  void KeepGroupWritten() noexcept;
   void EndPass() noexcept;
   void NoteSummary(double seconds) const;
   void NoteUnreadByte(std::size_t offset) const;
@@ -82,6 +86,9 @@ class AssetImportProcessor {
   std::string sql_;
   Counts counts_;
   SqliteDatabase database_;
+  // The rows written since the last commit, during a pass only.
+  std::optional<SqliteTransaction> group_;
+  CommitGroup group_clock_;
   // During a pass only.
   std::optional<config01dao> config_;
   std::optional<identity01daoRS> identity_;

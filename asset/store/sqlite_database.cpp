@@ -62,6 +62,12 @@ void SqliteDatabase::Run(sqlite3_stmt* statement) {
 
 void SqliteDatabase::Execute(const std::string& sql) { Run(Prepare(sql)); }
 
+void SqliteDatabase::Execute(const std::string& sql, std::int64_t value) {
+  sqlite3_stmt* statement = Prepare(sql);
+  if (sqlite3_bind_int64(statement, 1, value) != SQLITE_OK) throw ConnectionError(Handle());
+  Run(statement);
+}
+
 void SqliteDatabase::Exec(const std::string& sql) {
   sqlite3* db = Handle();
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -79,8 +85,13 @@ void SqliteDatabase::Rollback() noexcept {
   }
 }
 
-void SqliteDatabase::Savepoint(const char* name) { Exec(std::string("SAVEPOINT ") + name); }
-void SqliteDatabase::Release(const char* name) { Exec(std::string("RELEASE ") + name); }
+bool SqliteDatabase::InTransaction() const noexcept {
+  return connection_ && !sqlite3_get_autocommit(connection_.get());
+}
+
+// Taken once per row: kept prepared like the row's own statements.
+void SqliteDatabase::Savepoint(const char* name) { Execute(std::string("SAVEPOINT ") + name); }
+void SqliteDatabase::Release(const char* name) { Execute(std::string("RELEASE ") + name); }
 
 void SqliteDatabase::RollbackTo(const char* name) noexcept {
   if (!connection_) return;

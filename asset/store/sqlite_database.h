@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "asset/store/sqlite_handles.h"
@@ -29,12 +30,18 @@ class SqliteDatabase {
 
   // Runs one action statement to its end.
   void Execute(const std::string& sql);
+  // The same with one number bound to its only parameter, so that a
+  // statement run for every row is prepared once.
+  void Execute(const std::string& sql, std::int64_t value);
 
   // One transaction around several statements; without it every statement
   // commits on its own.
   void BeginTrans();
   void CommitTrans();
   void Rollback() noexcept;
+  // True while a transaction is open; false also when the engine itself has
+  // rolled it back after a failure of the disk or the lock.
+  bool InTransaction() const noexcept;
   // A nested step inside the transaction that can be undone on its own.
   void Savepoint(const char* name);
   void Release(const char* name);

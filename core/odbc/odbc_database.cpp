@@ -247,11 +247,15 @@ bool OdbcDatabase::IsOpen() const { return open_; }
 void OdbcDatabase::Close() {
   if (open_) {
     for (StatementHolder* holder : holders_) holder->FreeStatements();
-    Rollback();
+    key_statements_.clear();
+    // Without autocommit even reads leave a transaction open; a driver may
+    // refuse to disconnect from one.
+    if (!autocommit_) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
     SQLDisconnect(connection_.get());
   }
   open_ = false;
   in_transaction_ = false;
+  autocommit_ = true;
   dbms_name_.clear();
   identifier_quote_.clear();
 }
@@ -295,13 +299,39 @@ void OdbcDatabase::ExecuteSql(const std::string& sql, const std::vector<std::str
   SQLRETURN rc = SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(text.data()),
                                static_cast<SQLINTEGER>(text.size()));
   CheckOdbc(rc, SQL_HANDLE_STMT, statement.get());
+  CommitIfNoTransaction();
+}
+
+void OdbcDatabase::ExecuteForKey(const std::string& sql, std::int32_t key) {
+  auto found = key_statements_.find(sql);
+  if (found == key_statements_.end()) {
+    KeyStatement statement{NewStatement(), std::make_unique<SQLINTEGER>(0)};
+    SQLHSTMT handle = statement.handle.get();
+    std::string text = NativeSql(sql);
+    CheckOdbc(SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(text.data()),
+                         static_cast<SQLINTEGER>(text.size())),
+              SQL_HANDLE_STMT, handle);
+    CheckOdbc(SQLBindParameter(handle, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0,
+                               statement.key.get(), 0, nullptr),
+              SQL_HANDLE_STMT, handle);
+    found = key_statements_.emplace(sql, std::move(statement)).first;
+  }
+  *found->second.key = key;
+  SQLHSTMT handle = found->second.handle.get();
+  CheckOdbc(SQLExecute(handle), SQL_HANDLE_STMT, handle);
+  // An action statement leaves no cursor; a driver may keep a result open.
+  SQLFreeStmt(handle, SQL_CLOSE);
+  CommitIfNoTransaction();
 }
 
 void OdbcDatabase::BeginTransaction() {
   if (!open_) throw NotOpen();
-  CheckOdbc(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
-                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER),
-            SQL_HANDLE_DBC, connection_.get());
+  if (autocommit_) {
+    CheckOdbc(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
+                                reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER),
+              SQL_HANDLE_DBC, connection_.get());
+    autocommit_ = false;
+  }
   in_transaction_ = true;
 }
 
@@ -310,17 +340,18 @@ void OdbcDatabase::Commit() {
   CheckOdbc(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT), SQL_HANDLE_DBC,
             connection_.get());
   in_transaction_ = false;
-  CheckOdbc(SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
-                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER),
-            SQL_HANDLE_DBC, connection_.get());
 }
 
 void OdbcDatabase::Rollback() {
   if (!open_ || !in_transaction_) return;
   SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
-  SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
-                    reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
   in_transaction_ = false;
+}
+
+void OdbcDatabase::CommitIfNoTransaction() {
+  if (!open_ || autocommit_ || in_transaction_) return;
+  CheckOdbc(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT), SQL_HANDLE_DBC,
+            connection_.get());
 }
 
 std::string OdbcDatabase::NativeSql(const std::string& sql) const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/odbc/db_error.h"
@@ -54,12 +57,21 @@ class OdbcDatabase {
 
   // Runs one statement with bound text parameters; throws DbError.
   void ExecuteSql(const std::string& sql, const std::vector<std::string>& params = {});
+  // Runs an action statement whose one parameter is a key number. It is
+  // prepared once per session and the key bound once, so that a statement
+  // run for every row costs its execution only. Throws DbError.
+  void ExecuteForKey(const std::string& sql, std::int32_t key);
 
   // One transaction around several statements; without it every statement
-  // commits on its own.
+  // commits on its own. Autocommit is switched off by the session's first
+  // transaction and stays off, so that a transaction costs its commit only;
+  // a write outside any transaction is then committed right after it.
   void BeginTransaction();
   void Commit();
   void Rollback();  // never throws
+  bool InTransaction() const { return in_transaction_; }
+  // Commits a write run outside any transaction once autocommit is off.
+  void CommitIfNoTransaction();
 
   // The DBMS name the driver reports: "MariaDB", "SQLite", ...
   const std::string& DbmsName() const { return dbms_name_; }
@@ -88,10 +100,17 @@ class OdbcDatabase {
   OdbcHandle connection_;
   bool open_ = false;
   bool in_transaction_ = false;
+  bool autocommit_ = true;  // the connection's own setting
   int query_timeout_ = 0;
   std::string dbms_name_;
   std::string identifier_quote_;
   std::vector<StatementHolder*> holders_;
+  // The statements of ExecuteForKey, with the key each is bound to.
+  struct KeyStatement {
+    OdbcHandle handle;
+    std::unique_ptr<SQLINTEGER> key;
+  };
+  std::unordered_map<std::string, KeyStatement> key_statements_;
 };
 
 }  // namespace palvo

@@ -1,7 +1,9 @@
 #include "core/odbc/odbc_recordset.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "core/date_time.h"
@@ -22,63 +24,95 @@ std::string FirstCharacters(const char* text, std::size_t bytes, std::size_t cou
   return std::string(text, end);
 }
 
-// Reads the current row's columns by position, in exchange order. NULL reads
-// as 0, as empty text and as no date.
+// One result column bound once per statement (SQLBindCol) into storage
+// that stays put, so that a fetch fills the whole row in one call.
+struct BoundColumn {
+  ColumnKind kind = ColumnKind::kText;
+  bool as_text = false;  // a date read as text
+  SQLINTEGER number = 0;
+  SQLSMALLINT small = 0;
+  SQL_TIMESTAMP_STRUCT stamp{};
+  // Room for 255 characters of four bytes; a longer value is cut.
+  std::unique_ptr<char[]> text;
+  SQLLEN indicator = 0;
+};
+
+constexpr SQLLEN kTextBufferBytes = kMaxTextCharacters * 4 + 1;
+
+// Binds every exchange column of the record, by position, to `columns`.
+void BindColumns(SQLHSTMT statement, const std::vector<ColumnInfo>& kinds, bool dates_as_text,
+                 std::vector<BoundColumn>& columns) {
+  columns.clear();
+  columns.resize(kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    BoundColumn& c = columns[i];
+    c.kind = kinds[i].kind;
+    c.as_text = c.kind == ColumnKind::kDateTime && dates_as_text;
+    const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
+    SQLRETURN rc = SQL_SUCCESS;
+    if (c.kind == ColumnKind::kLong) {
+      rc = SQLBindCol(statement, number, SQL_C_SLONG, &c.number, sizeof c.number, &c.indicator);
+    } else if (c.kind == ColumnKind::kShort) {
+      rc = SQLBindCol(statement, number, SQL_C_SSHORT, &c.small, sizeof c.small, &c.indicator);
+    } else if (c.kind == ColumnKind::kDateTime && !c.as_text) {
+      rc = SQLBindCol(statement, number, SQL_C_TYPE_TIMESTAMP, &c.stamp, sizeof c.stamp,
+                      &c.indicator);
+    } else {
+      c.text = std::make_unique<char[]>(kTextBufferBytes);
+      rc = SQLBindCol(statement, number, SQL_C_CHAR, c.text.get(), kTextBufferBytes, &c.indicator);
+    }
+    CheckOdbc(rc, SQL_HANDLE_STMT, statement);
+  }
+}
+
+// Reads the fetched row from its bound columns, in exchange order. NULL
+// reads as 0, as empty text and as no date.
 class RowReader : public FieldExchange {
  public:
-  RowReader(SQLHSTMT statement, bool dates_as_text)
-      : statement_(statement), dates_as_text_(dates_as_text) {}
+  explicit RowReader(const std::vector<BoundColumn>& columns) : columns_(columns) {}
 
   void Long(const char*, std::int32_t& value) override {
-    SQLINTEGER number = 0;
-    value = Get(SQL_C_SLONG, &number, sizeof number) ? number : 0;
+    const BoundColumn& c = Next();
+    value = IsNull(c) ? 0 : c.number;
   }
   void Short(const char*, std::int16_t& value) override {
-    SQLSMALLINT number = 0;
-    value = Get(SQL_C_SSHORT, &number, sizeof number) ? number : 0;
+    const BoundColumn& c = Next();
+    value = IsNull(c) ? 0 : c.small;
   }
-  void Text(const char*, std::string& value) override {
-    // Room for 255 characters of four bytes; a longer value is cut.
-    char buffer[kMaxTextCharacters * 4 + 1];
-    SQLLEN length = 0;
-    if (!Get(SQL_C_CHAR, buffer, sizeof buffer, &length)) {
-      value.clear();
-      return;
-    }
-    std::size_t bytes = length == SQL_NO_TOTAL || length >= static_cast<SQLLEN>(sizeof buffer)
-                            ? sizeof buffer - 1
-                            : static_cast<std::size_t>(length);
-    value = FirstCharacters(buffer, bytes, kMaxTextCharacters);
-  }
-  void Date(const char* name, OptionalDateTime& value) override {
-    if (dates_as_text_) {
+  void Text(const char*, std::string& value) override { ReadText(Next(), value); }
+  void Date(const char*, OptionalDateTime& value) override {
+    const BoundColumn& c = Next();
+    if (c.as_text) {
       std::string text;
-      Text(name, text);
+      ReadText(c, text);
       value = ParseDateTime(text);  // NULL and text that is no date: no date
       return;
     }
-    SQL_TIMESTAMP_STRUCT stamp{};
-    if (!Get(SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp)) {
+    if (IsNull(c)) {
       value.reset();
       return;
     }
     // The fraction (nanoseconds) is dropped: dates are kept to the second.
-    value = DateTime{stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second};
+    const SQL_TIMESTAMP_STRUCT& t = c.stamp;
+    value = DateTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
   }
 
  private:
-  // False when the column is NULL.
-  bool Get(SQLSMALLINT c_type, SQLPOINTER buffer, SQLLEN size, SQLLEN* length = nullptr) {
-    SQLLEN indicator = 0;
-    SQLRETURN rc = SQLGetData(statement_, ++column_, c_type, buffer, size, &indicator);
-    CheckOdbc(rc, SQL_HANDLE_STMT, statement_);
-    if (length != nullptr) *length = indicator;
-    return rc != SQL_NO_DATA && indicator != SQL_NULL_DATA;
+  static bool IsNull(const BoundColumn& c) { return c.indicator == SQL_NULL_DATA; }
+  static void ReadText(const BoundColumn& c, std::string& value) {
+    if (IsNull(c)) {
+      value.clear();
+      return;
+    }
+    std::size_t bytes = c.indicator == SQL_NO_TOTAL || c.indicator >= kTextBufferBytes
+                            ? kTextBufferBytes - 1
+                            : static_cast<std::size_t>(c.indicator);
+    value = FirstCharacters(c.text.get(), bytes, kMaxTextCharacters);
   }
+  const BoundColumn& Next() { return columns_.at(index_++); }
 
-  SQLHSTMT statement_;
-  bool dates_as_text_;
-  SQLUSMALLINT column_ = 0;
+  const std::vector<BoundColumn>& columns_;
+  std::size_t index_ = 0;
 };
 
 // One bound parameter and the storage the driver reads at execution.
@@ -133,19 +167,43 @@ void BindParams(SQLHSTMT statement, std::vector<Param>& params) {
                               &p.small, 0, &p.indicator);
         break;
       case ColumnKind::kText:
+        // Bound once for every later execution: sized to the buffer's room.
         rc = SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                              std::max<SQLULEN>(1, p.text.size()), 0, p.text.data(),
-                              static_cast<SQLLEN>(p.text.size()), &p.indicator);
+                              std::max<SQLULEN>(1, p.text.capacity()), 0, p.text.data(),
+                              static_cast<SQLLEN>(p.text.capacity()), &p.indicator);
         break;
       case ColumnKind::kDateTime:
         // "YYYY-MM-DD HH:MM:SS", the ODBC timestamp literal the driver converts.
-        rc =
-            SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP, 19,
-                             0, p.text.data(), static_cast<SQLLEN>(p.text.size()), &p.indicator);
+        rc = SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP,
+                              19, 0, p.text.data(), static_cast<SQLLEN>(p.text.capacity()),
+                              &p.indicator);
         break;
     }
     CheckOdbc(rc, SQL_HANDLE_STMT, statement);
   }
+}
+
+// Texts keep at least this much room, so that most later values fit the
+// buffers bound before.
+constexpr std::size_t kParamRoom = 256;
+
+// Moves the values of `next` into the bound `params` when they fit the
+// buffers bound before; false when the parameters must be bound anew.
+bool ReuseParams(std::vector<Param>& params, std::vector<Param>& next) {
+  if (params.size() != next.size()) return false;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (params[i].kind != next[i].kind || next[i].text.size() > params[i].text.capacity()) {
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    Param& p = params[i];
+    p.text.assign(next[i].text);  // within its room: the buffer stays where it was bound
+    p.number = next[i].number;
+    p.small = next[i].small;
+    p.indicator = next[i].indicator;
+  }
+  return true;
 }
 
 DbError Misuse(const std::string& text) { return DbError(SQL_ERROR, text); }
@@ -164,6 +222,7 @@ struct OdbcRecordset::Impl : StatementHolder {
 
   void FreeStatements() noexcept override {
     statements.clear();
+    current_statement = nullptr;
     current = SQL_NULL_HANDLE;
     eof = true;
   }
@@ -177,26 +236,52 @@ struct OdbcRecordset::Impl : StatementHolder {
     return *database;
   }
 
+  // A statement prepared once per session, with what is bound to it.
+  struct Statement {
+    OdbcHandle handle;
+    std::vector<Param> params;  // bound; kept while the statement lives
+    bool params_bound = false;
+    std::vector<BoundColumn> columns;
+    bool columns_bound = false;
+    int timeout = -1;  // the query time-out set on the handle
+  };
+
   // The prepared statement for `sql`, prepared once per session.
-  SQLHSTMT Prepared(const std::string& sql) {
-    if (auto found = statements.find(sql); found != statements.end()) return found->second.get();
+  Statement& Prepared(const std::string& sql) {
+    if (auto found = statements.find(sql); found != statements.end()) return found->second;
     OdbcHandle handle = Database().NewStatement();
     std::string text = sql;
     CheckOdbc(SQLPrepare(handle.get(), reinterpret_cast<SQLCHAR*>(text.data()),
                          static_cast<SQLINTEGER>(text.size())),
               SQL_HANDLE_STMT, handle.get());
-    SQLHSTMT statement = handle.get();
-    statements.emplace(sql, std::move(handle));
-    return statement;
+    Statement statement;
+    statement.handle = std::move(handle);
+    statement.timeout = Database().QueryTimeout();  // set by NewStatement
+    return statements.emplace(sql, std::move(statement)).first->second;
   }
 
-  // Runs a prepared statement with `params`, which stay alive meanwhile.
-  SQLHSTMT Execute(const std::string& sql, std::vector<Param> bound) {
-    SQLHSTMT statement = Prepared(sql);
-    params = std::move(bound);
-    BindParams(statement, params);
-    SetStatementTimeout(statement, Database().QueryTimeout());
-    CheckOdbc(SQLExecute(statement), SQL_HANDLE_STMT, statement);
+  // Runs a prepared statement with `next` as its parameters. They are bound
+  // once and refilled in place while they fit; the time-out is set again
+  // only when the session's has changed.
+  Statement& Execute(const std::string& sql, std::vector<Param> next) {
+    Statement& statement = Prepared(sql);
+    SQLHSTMT handle = statement.handle.get();
+    if (!statement.params_bound || !ReuseParams(statement.params, next)) {
+      statement.params_bound = false;
+      for (Param& p : next) {
+        if (p.kind == ColumnKind::kText || p.kind == ColumnKind::kDateTime) {
+          p.text.reserve(std::max(kParamRoom, p.text.size()));
+        }
+      }
+      statement.params = std::move(next);
+      BindParams(handle, statement.params);
+      statement.params_bound = true;
+    }
+    if (const int timeout = Database().QueryTimeout(); timeout != statement.timeout) {
+      SetStatementTimeout(handle, timeout);
+      statement.timeout = timeout;
+    }
+    CheckOdbc(SQLExecute(handle), SQL_HANDLE_STMT, handle);
     return statement;
   }
 
@@ -206,8 +291,9 @@ struct OdbcRecordset::Impl : StatementHolder {
   }
 
   OdbcDatabase* database;  // null once the session object is gone
-  std::map<std::string, OdbcHandle> statements;
-  std::vector<Param> params;
+  // By text, hashed: no statement text is compared along a tree.
+  std::unordered_map<std::string, Statement> statements;
+  Statement* current_statement = nullptr;
   SQLHSTMT current = SQL_NULL_HANDLE;  // the open cursor, one of `statements`
   bool eof = true;
   Mode mode = Mode::kNone;
@@ -226,7 +312,9 @@ void OdbcRecordset::Open(const std::string& sql, const std::vector<std::string>&
   impl_->mode = Impl::Mode::kNone;
   std::vector<Param> bound;
   for (const std::string& param : params) bound.push_back(TextParam(param));
-  impl_->current = impl_->Execute(impl_->Database().NativeSql(sql), std::move(bound));
+  Impl::Statement& statement = impl_->Execute(impl_->Database().NativeSql(sql), std::move(bound));
+  impl_->current_statement = &statement;
+  impl_->current = statement.handle.get();
   impl_->eof = false;
   MoveNext();
 }
@@ -238,15 +326,21 @@ bool OdbcRecordset::IsEOF() const { return !IsOpen() || impl_->eof; }
 void OdbcRecordset::MoveNext() {
   if (IsEOF()) throw Misuse("No current row: the recordset is closed or past its last row");
   SQLHSTMT statement = impl_->current;
+  Impl::Statement& prepared = *impl_->current_statement;
+  if (!prepared.columns_bound) {
+    // The SQLite driver misreads some of the engine's own date forms ("HH:MM"
+    // without seconds); its dates are read as text by the store's own rule.
+    BindColumns(statement, ListColumns(*this), impl_->Database().DbmsName() == "SQLite",
+                prepared.columns);
+    prepared.columns_bound = true;
+  }
   SQLRETURN rc = SQLFetch(statement);
   if (rc == SQL_NO_DATA) {
     impl_->eof = true;
     return;
   }
   CheckOdbc(rc, SQL_HANDLE_STMT, statement);
-  // The SQLite driver misreads some of the engine's own date forms ("HH:MM"
-  // without seconds); its dates are read as text by the store's own rule.
-  RowReader reader(statement, impl_->Database().DbmsName() == "SQLite");
+  RowReader reader(prepared.columns);
   DoFieldExchange(reader);
 }
 
@@ -254,6 +348,7 @@ void OdbcRecordset::Close() {
   impl_->mode = Impl::Mode::kNone;
   if (!IsOpen()) return;
   SQLHSTMT statement = std::exchange(impl_->current, SQLHSTMT{});
+  impl_->current_statement = nullptr;
   impl_->eof = true;
   CheckOdbc(SQLFreeStmt(statement, SQL_CLOSE), SQL_HANDLE_STMT, statement);
 }
@@ -317,6 +412,7 @@ void OdbcRecordset::Update() {
     }
   }
   impl_->Execute(statement.sql, std::move(params));
+  impl_->Database().CommitIfNoTransaction();
   CancelUpdate();
 }
 

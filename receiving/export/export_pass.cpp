@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "core/absolute_path.h"
 #include "core/odbc/db_error.h"
+#include "core/odbc/odbc_transaction.h"
 #include "core/report.h"
 #include "core/text.h"
 #include "receiving/export/export_processor.h"
-#include "receiving/store/db_step.h"
-#include "receiving/store/failure_report.h"
 #include "receiving/store/receiving_session.h"
 
 namespace palvo {
@@ -53,7 +53,7 @@ Status ExportProcessor::RunPass(const DataStoreConfig& config) {
     file_.Release();
     return resolved;
   }
-  Status result = WriteHeaders();
+  Status result = ReadAndWrite();
   // Records count as written only once the file has taken them all.
   if (result == status::kOk && !file_.Close()) result = status::kWriteExport;
   if (result == status::kWriteExport && !text_refused_) {
@@ -92,21 +92,27 @@ void ExportProcessor::CutBackFile() {
   }
 }
 
+// The receipts are read in one read transaction, so that the pass sees one
+// state of them and SQLite takes its read lock once. It ends before the
+// marking, which the hand-held synchronisation must not wait for. Without
+// it (a driver that refuses) every query reads on its own.
+Status ExportProcessor::ReadAndWrite() {
+  std::optional<OdbcTransaction> reading;
+  try {
+    reading.emplace(database_);
+  } catch (const DbError&) {
+  }
+  return WriteHeaders();
+}
+
 Status ExportProcessor::WriteHeaders() {
   header00201odbc& header = records_->header;
   if (const Status opened = OpenLevel(1); opened != status::kOk) return opened;
   while (!header.IsEOF()) {
     if (const Status written = WriteRecord(1); written != status::kOk) return written;
-    if (const Status edited = DbStep(sql_text_, status::kEditRow,
-                                     [&] {
-                                       header.Edit();
-                                       current_header_ = header.UniqueID;
-                                       current_line_ = 0;
-                                       header.CancelUpdate();
-                                     });
-        edited != status::kOk) {
-      return edited;
-    }
+    // The keys are read from the fetched row as it stands.
+    current_header_ = header.UniqueID;
+    current_line_ = 0;
     written_headers_.push_back(current_header_);
     if (const Status lines = WriteLines(); lines != status::kOk) return lines;
     if (const Status moved = MoveToNext(header); moved != status::kOk) return moved;
@@ -119,15 +125,7 @@ Status ExportProcessor::WriteLines() {
   if (const Status opened = OpenLevel(2); opened != status::kOk) return opened;
   while (!line.IsEOF()) {
     if (const Status written = WriteRecord(2); written != status::kOk) return written;
-    if (const Status edited = DbStep(sql_text_, status::kEditRow,
-                                     [&] {
-                                       line.Edit();
-                                       current_line_ = line.Line;
-                                       line.CancelUpdate();
-                                     });
-        edited != status::kOk) {
-      return edited;
-    }
+    current_line_ = line.Line;
     if (const Status details = WriteDetails(); details != status::kOk) return details;
     if (const Status moved = MoveToNext(line); moved != status::kOk) return moved;
   }

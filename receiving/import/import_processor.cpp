@@ -75,12 +75,27 @@ Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) 
   Status result = OpenReceivingSession(database_, ConnectForm::kImport, config);
   if (result != status::kOk) return result;
 
-  for (result = ReadImportLine(); result == status::kOk; result = ReadImportLine()) {
-    if (!record_ready_) continue;
-    Status applied = ApplyLine();
-    if (applied != status::kOk) return applied;
+  for (;;) {
+    OpenReadingGroup();
+    result = ReadImportLine();
+    if (result != status::kOk) break;
+    if (record_ready_) {
+      if (Status applied = ApplyLine(); applied != status::kOk) {
+        EndGroupAfterFailure();
+        return applied;
+      }
+    }
+    if (group_ && group_clock_.LineDone()) {
+      if (Status committed = CommitGroupNow("update of"); committed != status::kOk) {
+        return committed;
+      }
+    }
   }
-  if (result != status::kEndOfImportFile) return result;
+  if (result != status::kEndOfImportFile) {
+    EndGroupAfterFailure();
+    return result;
+  }
+  if (Status committed = CommitGroupNow("update of"); committed != status::kOk) return committed;
 
   CloseImportFile();
   database_.Close();
@@ -89,6 +104,8 @@ Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) 
 }
 
 void ImportProcessor::ReleasePass() {
+  group_.reset();
+  row_half_written_ = false;
   CloseImportFile();
   records_.reset();
   database_.Close();
@@ -264,9 +281,8 @@ Status ImportProcessor::WriteRow(Rows& rows, const ColumnMap<Row>& map, const st
 
 Status ImportProcessor::AddRow(OdbcRecordset& rows, const std::function<void()>& fill) {
   const char* table = KindOf(selector_)->store_table;
-  std::optional<OdbcTransaction> transaction;
   Status result = DbStep(sql_text_, status::kAddNew, [&] {
-    transaction.emplace(database_);
+    OpenGroup();
     rows.AddNew();
   });
   if (result != status::kOk) {
@@ -280,18 +296,18 @@ Status ImportProcessor::AddRow(OdbcRecordset& rows, const std::function<void()>&
     NoteFailedWrite("insert into", table);
     return result;
   }
+  row_half_written_ = true;
   std::int32_t unique_id = 0;
   result = NewRowKey(unique_id);
   if (result != status::kOk) return result;
-  return FlagAndCommit(*transaction, unique_id, "insert into");
+  return FlagAndCommit(unique_id, "insert into");
 }
 
 Status ImportProcessor::UpdateRow(OdbcRecordset& rows, std::int32_t unique_id,
                                   const std::function<void()>& assign) {
   const char* table = KindOf(selector_)->store_table;
-  std::optional<OdbcTransaction> transaction;
   Status result = DbStep(sql_text_, status::kEditRow, [&] {
-    transaction.emplace(database_);
+    OpenGroup();
     rows.Edit();
   });
   if (result != status::kOk) {
@@ -305,7 +321,8 @@ Status ImportProcessor::UpdateRow(OdbcRecordset& rows, std::int32_t unique_id,
     NoteFailedWrite("update of", table);
     return result;
   }
-  return FlagAndCommit(*transaction, unique_id, "update of");
+  row_half_written_ = true;
+  return FlagAndCommit(unique_id, "update of");
 }
 
 // The key the database gave the row just added, on the same session.
@@ -318,19 +335,63 @@ Status ImportProcessor::NewRowKey(std::int32_t& unique_id) {
   return DbStep(sql_text_, status::kCloseRecordset, [&] { identity.Close(); });
 }
 
-// The write and its flag reach the store together or not at all; a flag the
-// database rejects has been reported and does not undo the write.
-Status ImportProcessor::FlagAndCommit(OdbcTransaction& transaction, std::int32_t unique_id,
-                                      const char* write) {
+// The write and its flag reach the store together, in the row's commit
+// group, or not at all; a flag the database rejects has been reported and
+// does not undo the write, but the group is committed at once.
+Status ImportProcessor::FlagAndCommit(std::int32_t unique_id, const char* write) {
   if (before_flag_) before_flag_(database_);
-  FlagForHandhelds(unique_id);
-  sql_text_ = kCommit;
-  Status result = DbStep(sql_text_, status::kSaveRow, [&] { transaction.Commit(); });
-  if (result != status::kOk) {
-    transaction.Rollback();
-    NoteFailedWrite(write, KindOf(selector_)->store_table);
+  const bool flagged = FlagForHandhelds(unique_id) == status::kOk;
+  row_half_written_ = false;
+  const bool due = group_clock_.RowDone();
+  if (flagged && !due) return status::kOk;
+  return CommitGroupNow(write);
+}
+
+void ImportProcessor::OpenGroup() {
+  if (group_) return;
+  group_.emplace(database_);
+  group_clock_.Begin();
+}
+
+// The lookups and row queries run inside the group too, so that SQLite
+// takes its read lock once a group rather than once a statement. A group
+// lasts half a second at most, so that other writers wait no longer. When
+// it cannot begin here, the row's first write tries again and reports.
+void ImportProcessor::OpenReadingGroup() noexcept {
+  try {
+    OpenGroup();
+  } catch (const DbError&) {
   }
+}
+
+// A commit the store refuses leaves nothing of the group; the file stays
+// and the next import writes it again.
+Status ImportProcessor::CommitGroupNow(const char* write) {
+  if (!group_) return status::kOk;
+  if (group_clock_.Rows() == 0) {
+    group_.reset();  // nothing written: the reads end without a word
+    return status::kOk;
+  }
+  sql_text_ = kCommit;
+  Status result = DbStep(sql_text_, status::kSaveRow, [&] { group_->Commit(); });
+  group_.reset();
+  if (result != status::kOk) NoteFailedWrite(write, KindOf(selector_)->store_table);
   return result;
+}
+
+// A pass that stops at a failed step keeps the rows written before it, as
+// it would had each committed on its own: a failed statement leaves nothing
+// of itself. Only a row written but not yet flagged takes its group with it.
+// The failure is reported already; a commit that fails now adds nothing.
+void ImportProcessor::EndGroupAfterFailure() noexcept {
+  if (group_ && !row_half_written_ && group_clock_.Rows() > 0) {
+    try {
+      group_->Commit();
+    } catch (const DbError&) {
+    }
+  }
+  group_.reset();
+  row_half_written_ = false;
 }
 
 Status ImportProcessor::CloseRows(OdbcRecordset& rows) {
@@ -342,8 +403,9 @@ Status ImportProcessor::CloseRows(OdbcRecordset& rows) {
 Status ImportProcessor::FlagForHandhelds(std::int32_t unique_id) {
   const char* change_table = KindOf(selector_)->change_table;
   sql_text_ = Format(kFlagChangeRows, change_table, static_cast<long>(unique_id));
-  Status result =
-      DbStep(sql_text_, status::kUpdateStatement, [&] { database_.ExecuteSql(sql_text_); });
+  Status result = DbStep(sql_text_, status::kUpdateStatement, [&] {
+    database_.ExecuteForKey(Format(kFlagChangeRowsBound, change_table), unique_id);
+  });
   if (result != status::kOk) NoteFailedWrite("update of", change_table);
   return result;
 }

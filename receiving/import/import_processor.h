@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/commit_group.h"
 #include "core/file_encoding.h"
 #include "core/odbc/odbc_database.h"
 #include "core/odbc/odbc_recordset.h"
@@ -86,8 +88,14 @@ class ImportProcessor {
   Status UpdateRow(OdbcRecordset& rows, std::int32_t unique_id,
                    const std::function<void()>& assign);
   Status NewRowKey(std::int32_t& unique_id);
-  Status FlagAndCommit(OdbcTransaction& transaction, std::int32_t unique_id, const char* write);
+  Status FlagAndCommit(std::int32_t unique_id, const char* write);
   Status CloseRows(OdbcRecordset& rows);
+  // The commit group (core/commit_group.h): opened by a row's first step,
+  // committed when due, at the end of the pass, and after a failed flag.
+  void OpenGroup();
+  void OpenReadingGroup() noexcept;
+  Status CommitGroupNow(const char* write);
+  void EndGroupAfterFailure() noexcept;
 
   // Notes of a pass.
   void NoteLine(const std::string& what) const;
@@ -118,6 +126,12 @@ class ImportProcessor {
   bool missing_file_noted_ = false;
   ImportPassCounts counts_;  // of the current pass
   OdbcDatabase database_;    // declared before the records, so it outlives them
+  // The rows written since the last commit of the pass.
+  std::optional<OdbcTransaction> group_;
+  CommitGroup group_clock_;
+  // The current row is written but not yet flagged: a failure now leaves a
+  // row its flag does not go with, so the group is given up.
+  bool row_half_written_ = false;
   std::unique_ptr<ImportRecords> records_;
   std::function<void(OdbcDatabase&)> before_flag_;
 };

@@ -29,5 +29,7 @@ inline const std::string kCommit = "COMMIT";
 // Flags a written row for every hand-held that holds it: the change table
 // and the row's UniqueID.
 inline constexpr const char* kFlagChangeRows = "update %s set ModiAttrib = 1 where PCUID = %ld";
+// The same as it runs, the key bound, prepared once a pass.
+inline constexpr const char* kFlagChangeRowsBound = "update %s set ModiAttrib = 1 where PCUID = ?";
 
 }  // namespace palvo::import_sql
