@@ -18,6 +18,7 @@
 namespace palvo::asset {
 namespace {
 
+using palvo::testing::DiskFault;
 using palvo::testing::FailingDisk;
 using palvo::testing::ImportFields;
 using palvo::testing::ImportText;
@@ -86,20 +87,11 @@ Rows CleanResult() {
   return Snapshot(run.store);
 }
 
-struct FaultCase {
-  const char* name;
-  FailingDisk::Call call;
-  bool for_good;
-  FailingDisk::Error error;
-};
-
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
-
-class FailingDiskTest : public ::testing::TestWithParam<FaultCase> {};
+class FailingDiskTest : public ::testing::TestWithParam<DiskFault> {};
 
 TEST_P(FailingDiskTest, FailedWriteFailsThePassAndTheNextRunCompletesIt) {
   const Rows clean = CleanResult();
-  const FaultCase& fault = GetParam();
+  const DiskFault& fault = GetParam();
   int points_that_failed = 0;
   for (int point = 0;; ++point) {
     SCOPED_TRACE("fault at call " + std::to_string(point));
@@ -131,18 +123,18 @@ TEST_P(FailingDiskTest, FailedWriteFailsThePassAndTheNextRunCompletesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailingDiskTest,
     ::testing::Values(
-        FaultCase{"DatabaseWriteOnce", FailingDisk::Call::kDatabaseWrite, false,
+        DiskFault{"DatabaseWriteOnce", FailingDisk::Call::kDatabaseWrite, false,
                   FailingDisk::Error::kIoError},
-        FaultCase{"DatabaseWriteForGood", FailingDisk::Call::kDatabaseWrite, true,
+        DiskFault{"DatabaseWriteForGood", FailingDisk::Call::kDatabaseWrite, true,
                   FailingDisk::Error::kIoError},
-        FaultCase{"JournalWriteOnce", FailingDisk::Call::kJournalWrite, false,
+        DiskFault{"JournalWriteOnce", FailingDisk::Call::kJournalWrite, false,
                   FailingDisk::Error::kIoError},
-        FaultCase{"JournalWriteForGood", FailingDisk::Call::kJournalWrite, true,
+        DiskFault{"JournalWriteForGood", FailingDisk::Call::kJournalWrite, true,
                   FailingDisk::Error::kIoError},
-        FaultCase{"DiskFullForGood", FailingDisk::Call::kJournalWrite, true,
+        DiskFault{"DiskFullForGood", FailingDisk::Call::kJournalWrite, true,
                   FailingDisk::Error::kDiskFull},
-        FaultCase{"SyncOnce", FailingDisk::Call::kSync, false, FailingDisk::Error::kIoError},
-        FaultCase{"SyncForGood", FailingDisk::Call::kSync, true, FailingDisk::Error::kIoError}),
+        DiskFault{"SyncOnce", FailingDisk::Call::kSync, false, FailingDisk::Error::kIoError},
+        DiskFault{"SyncForGood", FailingDisk::Call::kSync, true, FailingDisk::Error::kIoError}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

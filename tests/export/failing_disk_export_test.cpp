@@ -171,18 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
 // pass fails and leaves either its records with a record of the pass, or the
 // file as it was; or it reads its marking back as done and succeeds. After
 // the next pass on a sound disk each receipt is in the file once.
-struct FaultCase {
-  const char* name;
-  FailingDisk::Call call;
-  bool for_good;
-  FailingDisk::Error error;
-};
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-class DiskFailingDuringTheMarking : public ::testing::TestWithParam<FaultCase> {};
+class DiskFailingDuringTheMarking : public ::testing::TestWithParam<DiskFault> {};
 
 TEST_P(DiskFailingDuringTheMarking, TheNextPassLeavesEachReceiptOnceAndMarked) {
-  const FaultCase& c = GetParam();
+  const DiskFault& c = GetParam();
   int points_that_failed = 0;
   for (int point = 0;; ++point) {
     SCOPED_TRACE("fault at call " + std::to_string(point));
@@ -217,20 +210,20 @@ TEST_P(DiskFailingDuringTheMarking, TheNextPassLeavesEachReceiptOnceAndMarked) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, DiskFailingDuringTheMarking,
     ::testing::Values(
-        FaultCase{"DatabaseWriteOnce", FailingDisk::Call::kDatabaseWrite, false,
+        DiskFault{"DatabaseWriteOnce", FailingDisk::Call::kDatabaseWrite, false,
                   FailingDisk::Error::kIoError},
-        FaultCase{"DatabaseWriteForGood", FailingDisk::Call::kDatabaseWrite, true,
+        DiskFault{"DatabaseWriteForGood", FailingDisk::Call::kDatabaseWrite, true,
                   FailingDisk::Error::kIoError},
-        FaultCase{"JournalWriteOnce", FailingDisk::Call::kJournalWrite, false,
+        DiskFault{"JournalWriteOnce", FailingDisk::Call::kJournalWrite, false,
                   FailingDisk::Error::kIoError},
-        FaultCase{"JournalWriteForGood", FailingDisk::Call::kJournalWrite, true,
+        DiskFault{"JournalWriteForGood", FailingDisk::Call::kJournalWrite, true,
                   FailingDisk::Error::kIoError},
-        FaultCase{"DiskFullOnce", FailingDisk::Call::kJournalWrite, false,
+        DiskFault{"DiskFullOnce", FailingDisk::Call::kJournalWrite, false,
                   FailingDisk::Error::kDiskFull},
-        FaultCase{"DiskFullForGood", FailingDisk::Call::kJournalWrite, true,
+        DiskFault{"DiskFullForGood", FailingDisk::Call::kJournalWrite, true,
                   FailingDisk::Error::kDiskFull},
-        FaultCase{"SyncOnce", FailingDisk::Call::kSync, false, FailingDisk::Error::kIoError},
-        FaultCase{"SyncForGood", FailingDisk::Call::kSync, true, FailingDisk::Error::kIoError}),
+        DiskFault{"SyncOnce", FailingDisk::Call::kSync, false, FailingDisk::Error::kIoError},
+        DiskFault{"SyncForGood", FailingDisk::Call::kSync, true, FailingDisk::Error::kIoError}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

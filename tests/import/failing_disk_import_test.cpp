@@ -114,19 +114,11 @@ Rows CleanResult() {
   return run.Snapshot();
 }
 
-struct FaultCase {
-  const char* name;
-  FailingDisk::Call call;
-  bool for_good;
-  FailingDisk::Error error;
-};
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
-
-class FailingDiskImport : public ::testing::TestWithParam<FaultCase> {};
+class FailingDiskImport : public ::testing::TestWithParam<DiskFault> {};
 
 TEST_P(FailingDiskImport, FailsThePassKeepsTheFileAndTheNextRunCompletesIt) {
   const Rows clean = CleanResult();
-  const FaultCase& fault = GetParam();
+  const DiskFault& fault = GetParam();
   int points_that_failed = 0;
   for (int point = 0;; ++point) {
     SCOPED_TRACE("fault at call " + std::to_string(point));
@@ -163,22 +155,22 @@ TEST_P(FailingDiskImport, FailsThePassKeepsTheFileAndTheNextRunCompletesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailingDiskImport,
     ::testing::Values(
-        FaultCase{"DatabaseWriteOnce", FailingDisk::Call::kDatabaseWrite, false,
+        DiskFault{"DatabaseWriteOnce", FailingDisk::Call::kDatabaseWrite, false,
                   FailingDisk::Error::kIoError},
-        FaultCase{"DatabaseWriteForGood", FailingDisk::Call::kDatabaseWrite, true,
+        DiskFault{"DatabaseWriteForGood", FailingDisk::Call::kDatabaseWrite, true,
                   FailingDisk::Error::kIoError},
-        FaultCase{"JournalWriteOnce", FailingDisk::Call::kJournalWrite, false,
+        DiskFault{"JournalWriteOnce", FailingDisk::Call::kJournalWrite, false,
                   FailingDisk::Error::kIoError},
-        FaultCase{"JournalWriteForGood", FailingDisk::Call::kJournalWrite, true,
+        DiskFault{"JournalWriteForGood", FailingDisk::Call::kJournalWrite, true,
                   FailingDisk::Error::kIoError},
-        FaultCase{"DiskFullOnce", FailingDisk::Call::kJournalWrite, false,
+        DiskFault{"DiskFullOnce", FailingDisk::Call::kJournalWrite, false,
                   FailingDisk::Error::kDiskFull},
-        FaultCase{"DiskFullForGood", FailingDisk::Call::kJournalWrite, true,
+        DiskFault{"DiskFullForGood", FailingDisk::Call::kJournalWrite, true,
                   FailingDisk::Error::kDiskFull},
-        FaultCase{"DatabaseDiskFullOnce", FailingDisk::Call::kDatabaseWrite, false,
+        DiskFault{"DatabaseDiskFullOnce", FailingDisk::Call::kDatabaseWrite, false,
                   FailingDisk::Error::kDiskFull},
-        FaultCase{"SyncOnce", FailingDisk::Call::kSync, false, FailingDisk::Error::kIoError},
-        FaultCase{"SyncForGood", FailingDisk::Call::kSync, true, FailingDisk::Error::kIoError}),
+        DiskFault{"SyncOnce", FailingDisk::Call::kSync, false, FailingDisk::Error::kIoError},
+        DiskFault{"SyncForGood", FailingDisk::Call::kSync, true, FailingDisk::Error::kIoError}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

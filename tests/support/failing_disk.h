@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ostream>
+
 // A disk that fails under the SQLite engine: a file-system layer over the
 // real one, made the default while the object lives, that fails a chosen
 // kind of call from its Nth on, once or from then on. Files opened through
@@ -27,5 +29,14 @@ class FailingDisk {
   // How many calls failed.
   int failures() const;
 };
+
+// One way the disk fails, for a table of test cases named after it.
+struct DiskFault {
+  const char* name;
+  FailingDisk::Call call;
+  bool for_good;
+  FailingDisk::Error error;
+};
+inline void PrintTo(const DiskFault& fault, std::ostream* os) { *os << fault.name; }
 
 }  // namespace palvo::testing
