@@ -34,6 +34,24 @@ class ValueClearer : public FieldExchange {
   void Date(const char*, OptionalDateTime& v) override { v.reset(); }
 };
 
+class ValueRestorer : public FieldExchange {
+ public:
+  explicit ValueRestorer(const std::vector<FieldValue>& values) : values_(values) {}
+  void Long(const char*, std::int32_t& v) override {
+    v = static_cast<std::int32_t>(std::get<std::int64_t>(Next()));
+  }
+  void Short(const char*, std::int16_t& v) override {
+    v = static_cast<std::int16_t>(std::get<std::int64_t>(Next()));
+  }
+  void Text(const char*, std::string& v) override { v = std::get<std::string>(Next()); }
+  void Date(const char*, OptionalDateTime& v) override { v = std::get<OptionalDateTime>(Next()); }
+
+ private:
+  const FieldValue& Next() { return values_.at(index_++); }
+  const std::vector<FieldValue>& values_;
+  std::size_t index_ = 0;
+};
+
 }  // namespace
 
 std::vector<ColumnInfo> ListColumns(Record& record) {
@@ -60,6 +78,11 @@ std::vector<std::size_t> ChangedColumns(Record& record, const std::vector<FieldV
 void ClearValues(Record& record) {
   ValueClearer clearer;
   record.DoFieldExchange(clearer);
+}
+
+void RestoreValues(Record& record, const std::vector<FieldValue>& values) {
+  ValueRestorer restorer(values);
+  record.DoFieldExchange(restorer);
 }
 
 std::string_view BareColumnName(std::string_view name) {

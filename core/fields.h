@@ -63,6 +63,8 @@ std::vector<FieldValue> CaptureValues(Record& record);
 std::vector<std::size_t> ChangedColumns(Record& record, const std::vector<FieldValue>& before);
 // Sets every number to 0, every text to empty and every date to NULL.
 void ClearValues(Record& record);
+// Sets every column to its value in `values` (as captured by CaptureValues).
+void RestoreValues(Record& record, const std::vector<FieldValue>& values);
 
 // "[UniqueID]" names the column "UniqueID".
 std::string_view BareColumnName(std::string_view name);

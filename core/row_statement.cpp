@@ -33,6 +33,16 @@ RowStatement InsertStatement(std::string_view table, const std::vector<ColumnInf
   return statement;
 }
 
+std::string MultiRowInsert(const RowStatement& one_row, std::size_t rows) {
+  static constexpr std::string_view kValues = " VALUES ";
+  const std::size_t at = one_row.sql.rfind(kValues);
+  const std::string group = one_row.sql.substr(at + kValues.size());
+  std::string sql = one_row.sql;
+  sql.reserve(sql.size() + (rows - 1) * (group.size() + 2));
+  for (std::size_t i = 1; i < rows; ++i) sql += ", " + group;
+  return sql;
+}
+
 RowStatement UpdateStatement(std::string_view table, const std::vector<ColumnInfo>& columns,
                              const std::vector<std::size_t>& changed, const NullColumns& null,
                              std::size_t key, const IdentifierQuotes& quotes) {

@@ -41,6 +41,10 @@ struct RowStatement {
 RowStatement InsertStatement(std::string_view table, const std::vector<ColumnInfo>& columns,
                              const NullColumns& null, const IdentifierQuotes& quotes);
 
+// The insert of `rows` rows in one statement: the values of `one_row`
+// (an InsertStatement) repeated for each row, in order.
+std::string MultiRowInsert(const RowStatement& one_row, std::size_t rows);
+
 // The changed columns and the null ones, found by the key's value at edit;
 // an empty statement when there is nothing to write.
 RowStatement UpdateStatement(std::string_view table, const std::vector<ColumnInfo>& columns,

@@ -1,6 +1,7 @@
 #include "core/odbc/odbc_recordset.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -355,6 +356,10 @@ void OdbcRecordset::Close() {
 
 void OdbcRecordset::Edit() {
   if (IsEOF()) throw Misuse("No current row to edit");
+  EditValues();
+}
+
+void OdbcRecordset::EditValues() {
   impl_->before = CaptureValues(*this);
   impl_->key.reset();
   if (const char* key = KeyColumn()) impl_->key = FindColumn(ListColumns(*this), key);
@@ -414,6 +419,35 @@ void OdbcRecordset::Update() {
   impl_->Execute(statement.sql, std::move(params));
   impl_->Database().CommitIfNoTransaction();
   CancelUpdate();
+}
+
+// Parameters in one statement at most: within what every engine takes
+// (SQL Server: 2,100), and the row counts of a statement powers of two or
+// the full count, so that a pass prepares few distinct texts.
+constexpr std::size_t kMaxInsertParams = 2000;
+
+void OdbcRecordset::InsertRows(const std::vector<std::vector<FieldValue>>& rows,
+                               const char* assigned) {
+  if (rows.empty()) return;
+  std::vector<ColumnInfo> columns = ListColumns(*this);
+  NullColumns null;
+  null.Add(assigned);
+  const RowStatement one_row = InsertStatement(TableName(), columns, null, impl_->Quotes());
+  const std::size_t full = std::max<std::size_t>(1, kMaxInsertParams / one_row.values.size());
+  for (std::size_t done = 0; done < rows.size();) {
+    std::size_t count = std::min(full, rows.size() - done);
+    if (count < full) count = std::bit_floor(count);
+    std::vector<Param> params;
+    params.reserve(count * one_row.values.size());
+    for (std::size_t r = done; r < done + count; ++r) {
+      for (const BoundValue& bound : one_row.values) {
+        params.push_back(ValueParam(columns[bound.column].kind, rows[r][bound.column], false));
+      }
+    }
+    impl_->Execute(MultiRowInsert(one_row, count), std::move(params));
+    done += count;
+  }
+  impl_->Database().CommitIfNoTransaction();
 }
 
 }  // namespace palvo

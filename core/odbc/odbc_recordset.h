@@ -30,6 +30,9 @@ class OdbcRecordset : public Record {
   // Edit mode on the current row: remembers its values. CancelUpdate leaves
   // it without writing.
   void Edit();
+  // Edit mode on the values the fields hold now, as if they were the row
+  // fetched: for a row read earlier and put back with RestoreValues.
+  void EditValues();
   void CancelUpdate();
   // A new row: every field cleared and no column null.
   void AddNew();
@@ -41,6 +44,11 @@ class OdbcRecordset : public Record {
   // nothing changed runs no statement. Throws DbError, also without AddNew
   // or Edit, or for an edited row of a record without key column.
   void Update();
+
+  // Inserts `rows`, each the values of every column in exchange order, in
+  // as few statements as the engines' parameter limits allow, in order.
+  // The column `assigned` is left to the database (the key). Throws DbError.
+  void InsertRows(const std::vector<std::vector<FieldValue>>& rows, const char* assigned);
 
  protected:
   // The table written by Update, by its bare name ("vendor").

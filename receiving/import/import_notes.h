@@ -17,6 +17,15 @@ struct ImportPassCounts {
   std::size_t changed = 0;
   std::size_t up_to_date = 0;
   std::size_t refused = 0;
+
+  ImportPassCounts& operator+=(const ImportPassCounts& more) {
+    read += more.read;
+    added += more.added;
+    changed += more.changed;
+    up_to_date += more.up_to_date;
+    refused += more.refused;
+    return *this;
+  }
 };
 
 std::string PassSummaryNote(const char* kind, const std::string& path,

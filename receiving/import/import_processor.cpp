@@ -75,6 +75,18 @@ Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) 
   Status result = OpenReceivingSession(database_, ConnectForm::kImport, config);
   if (result != status::kOk) return result;
 
+  result = row_by_row_ ? RunRowByRow() : RunInBlocks();
+  if (result != status::kOk) return result;
+
+  CloseImportFile();
+  database_.Close();
+  completed = true;
+  return status::kOk;
+}
+
+// Every record written with its own statements, in commit groups.
+Status ImportProcessor::RunRowByRow() {
+  Status result = status::kOk;
   for (;;) {
     OpenReadingGroup();
     result = ReadImportLine();
@@ -95,15 +107,13 @@ Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) 
     EndGroupAfterFailure();
     return result;
   }
-  if (Status committed = CommitGroupNow("update of"); committed != status::kOk) return committed;
-
-  CloseImportFile();
-  database_.Close();
-  completed = true;
-  return status::kOk;
+  return CommitGroupNow("update of");
 }
 
 void ImportProcessor::ReleasePass() {
+  block_.clear();
+  block_records_ = 0;
+  held_notes_ = nullptr;
   group_.reset();
   row_half_written_ = false;
   CloseImportFile();
@@ -139,9 +149,8 @@ Status ImportProcessor::CloseImportFile() {
 }
 
 Status ImportProcessor::ReadImportLine() {
-  std::string_view line;
-  const bool continues_line = import_file_.LineCut();
-  switch (import_file_.ReadLine(line, encoding_)) {
+  FileLine line;
+  switch (ReadFileLine(line)) {
     case LineRead::kEnd:
       return status::kEndOfImportFile;
     case LineRead::kFailed: {
@@ -154,22 +163,42 @@ Status ImportProcessor::ReadImportLine() {
     case LineRead::kLine:
       break;
   }
+  return TakeLine(line) ? FinishRecord() : status::kOk;
+}
+
+LineRead ImportProcessor::ReadFileLine(FileLine& line) {
+  std::string_view text;
+  line.continues = import_file_.LineCut();
+  const LineRead read = import_file_.ReadLine(text, encoding_);
+  if (read != LineRead::kLine) return read;
+  line.text.assign(text);
+  line.number = import_file_.LineNumber();
+  line.offset = import_file_.LineOffset();
+  line.cut = import_file_.LineCut();
+  return read;
+}
+
+bool ImportProcessor::TakeLine(const FileLine& file_line) {
+  const std::string_view line = file_line.text;
+  line_number_ = file_line.number;
+  line_offset_ = file_line.offset;
   record_ready_ = false;
   if (notes_lines_) {
-    if (import_file_.LineCut()) NoteLine(LongLineReason());
-    if (const std::string reason = SkippedLineReason(line); !continues_line && !reason.empty()) {
+    if (file_line.cut) NoteLine(LongLineReason());
+    if (const std::string reason = SkippedLineReason(line);
+        !file_line.continues && !reason.empty()) {
       NoteLine(reason);
     }
   }
-  if (!MatchesPassTag(selector_, line)) return status::kOk;
+  if (!MatchesPassTag(selector_, line)) return false;
   ++counts_.read;
   // A text that does not convert is never stored broken: the record is left
   // out, and the pass goes on with the next line.
   if (Conversion c = ReadRecordFields(selector_, layout_, line, current_, encoding_); !c.ok) {
     NoteUnreadByte(line, c.bad_offset);
-    return status::kOk;
+    return false;
   }
-  return FinishRecord();
+  return true;
 }
 
 // Turns the record's codes into keys and decides whether it is applied.
@@ -372,6 +401,10 @@ Status ImportProcessor::CommitGroupNow(const char* write) {
     group_.reset();  // nothing written: the reads end without a word
     return status::kOk;
   }
+  return CommitGroupStep(write);
+}
+
+Status ImportProcessor::CommitGroupStep(const char* write) {
   sql_text_ = kCommit;
   Status result = DbStep(sql_text_, status::kSaveRow, [&] { group_->Commit(); });
   group_.reset();
@@ -418,8 +451,16 @@ Status ImportProcessor::DeleteImportFile() {
   return status::kOk;
 }
 
-void ImportProcessor::NoteLine(const std::string& what) const {
-  Note(LineNote(import_file_path_, import_file_.LineNumber(), what));
+void ImportProcessor::EmitNote(std::string text) {
+  if (held_notes_ != nullptr) {
+    held_notes_->push_back(std::move(text));
+  } else {
+    Note(text);
+  }
+}
+
+void ImportProcessor::NoteLine(const std::string& what) {
+  EmitNote(LineNote(import_file_path_, line_number_, what));
 }
 
 void ImportProcessor::NoteRefused(const std::string& reason) {
@@ -430,17 +471,17 @@ void ImportProcessor::NoteRefused(const std::string& reason) {
 // `offset` is where the byte stands in the line last read.
 void ImportProcessor::NoteUnreadByte(std::string_view line, std::size_t offset) {
   ++counts_.refused;
-  const std::size_t column = import_file_.LineOffset() + offset + 1;
-  Note(
+  const std::size_t column = line_offset_ + offset + 1;
+  EmitNote(
       Format("import file %s, line %zu, column %zu: byte 0x%02X cannot be read as %s; the %.3s "
              "record is not imported",
-             import_file_path_.c_str(), import_file_.LineNumber(), column,
+             import_file_path_.c_str(), line_number_, column,
              static_cast<unsigned>(static_cast<unsigned char>(line[offset])),
              encoding_.Name().c_str(), line.data()));
 }
 
-void ImportProcessor::NoteFailedWrite(const char* write, const char* table) const {
-  Note(FailedWriteNote(write, table, import_file_.LineNumber()));
+void ImportProcessor::NoteFailedWrite(const char* write, const char* table) {
+  EmitNote(FailedWriteNote(write, table, line_number_));
 }
 
 }  // namespace palvo

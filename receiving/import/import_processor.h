@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/commit_group.h"
@@ -66,13 +68,76 @@ class ImportProcessor {
   const ImportRecord& Current() const { return current_; }
   bool HasRecordObjects() const { return records_ != nullptr; }
 
-  // For tests: runs on the pass's session inside a record's transaction,
-  // after its row was written and just before the row is flagged.
+  // For tests: runs on the pass's session inside the transaction, after
+  // rows were written and just before they are flagged: once a row in the
+  // row-by-row form, once a block in the set-wise form.
   void SetBeforeFlag(std::function<void(OdbcDatabase&)> hook) { before_flag_ = std::move(hook); }
+  // For tests: every record written with its own statements, the form a
+  // block falls back to, instead of in blocks.
+  void SetRowByRow(bool row_by_row) { row_by_row_ = row_by_row; }
+
+  // Records of the pass's kind in one block of the set-wise form.
+  static constexpr std::size_t kBlockRecords = 1000;
 
  private:
+  // A line of the file as read, kept until its block is written.
+  struct FileLine {
+    std::string text;
+    std::size_t number = 0;  // as ImportFile::LineNumber
+    std::size_t offset = 0;  // as ImportFile::LineOffset
+    bool continues = false;  // the rest of a line longer than the buffer
+    bool cut = false;        // the start of a line longer than the buffer
+  };
+  // A line of a block with what reading it gave.
+  struct BlockEntry {
+    FileLine line;
+    std::vector<std::string> notes;  // in the order the row-by-row form gives them
+    ImportPassCounts counts;
+    std::optional<ImportRecord> record;  // of the pass's kind, converted
+  };
+  // The rows a block's query found, by the signature of the record that
+  // names them (BlockSignature), each as its values in exchange order.
+  struct FoundRow {
+    std::int32_t unique_id = 0;
+    std::int32_t item_id = 0;  // vendor items: the item of a row of the code
+    std::vector<FieldValue> values;
+  };
+  using FoundRows = std::unordered_map<std::string, std::vector<FoundRow>>;
+
   Status RunPass(const DataStoreConfig& config, bool& completed);
+  Status RunRowByRow();
+  Status RunInBlocks();
   void ReleasePass();
+
+  // Reading a line: the file's next line, then what it holds. TakeLine
+  // notes what the line is and reads the record of the pass's kind into
+  // the current record; true when it did.
+  LineRead ReadFileLine(FileLine& line);
+  bool TakeLine(const FileLine& line);
+
+  // The set-wise form (set_wise_import.cpp): a block of up to
+  // kBlockRecords records found with one query a table, compared in memory,
+  // written with multi-row inserts and flagged with one statement. A block
+  // that cannot be told apart that way, or meets any database failure, is
+  // rolled back and written again in the row-by-row form, so its reports,
+  // statuses and the rows it leaves are the same.
+  void HoldLine(const FileLine& line);
+  Status ApplyBlock();
+  bool WriteBlock(std::size_t& span);
+  Status ReplayBlock(std::size_t span);
+  void TakeBlock(std::size_t span);
+  std::size_t PlainCodeSpan() const;
+  bool LookUpBlockKeys(std::size_t span);
+  std::size_t DistinctRowSpan(std::size_t span) const;
+  bool FetchBlockRows(const std::vector<std::size_t>& entries, FoundRows& found);
+  template <class Rows, class Row>
+  bool WriteBlockRows(Rows& rows, const ColumnMap<Row>& map, std::size_t span);
+  std::vector<const FoundRow*> NamedRows(const FoundRows& found, const ImportRecord& r) const;
+  bool DecideBlockRecord(BlockEntry& entry, const FoundRows& found, const FoundRow*& stored);
+  std::string BlockSignature(const ImportRecord& r) const;
+  void FlagBlockRows(const std::vector<std::int32_t>& unique_ids);
+  void SaveKeyCounter();
+  void RestoreKeyCounter() noexcept;
 
   // Turns the codes of the record just read into keys; decides whether it
   // is applied.
@@ -95,13 +160,16 @@ class ImportProcessor {
   void OpenGroup();
   void OpenReadingGroup() noexcept;
   Status CommitGroupNow(const char* write);
+  Status CommitGroupStep(const char* write);
   void EndGroupAfterFailure() noexcept;
 
   // Notes of a pass.
-  void NoteLine(const std::string& what) const;
+  void NoteLine(const std::string& what);
   void NoteRefused(const std::string& reason);
   void NoteUnreadByte(std::string_view line, std::size_t offset);
-  void NoteFailedWrite(const char* write, const char* table) const;
+  void NoteFailedWrite(const char* write, const char* table);
+  // A note now, or into the block's entry being read.
+  void EmitNote(std::string text);
 
   ImportTable selector_ = eTabVendor;
   ImportLayout layout_;
@@ -113,6 +181,9 @@ class ImportProcessor {
   std::string import_file_path_;
   std::string sql_text_;
   ImportRecord current_;
+  // The number and offset of the line being taken, for its notes.
+  std::size_t line_number_ = 0;
+  std::size_t line_offset_ = 0;
   // The file as the first pass opened it; only that file is deleted.
   FileIdentity read_identity_;
   bool first_pass_done_ = false;
@@ -134,6 +205,12 @@ class ImportProcessor {
   bool row_half_written_ = false;
   std::unique_ptr<ImportRecords> records_;
   std::function<void(OdbcDatabase&)> before_flag_;
+  bool row_by_row_ = false;
+  // The lines read and not yet written, and how many of them are records.
+  std::deque<BlockEntry> block_;
+  std::size_t block_records_ = 0;
+  std::vector<std::string>* held_notes_ = nullptr;  // while a block line is read
+  std::optional<long> key_counter_;                 // of the table, before the block's inserts
 };
 
 }  // namespace palvo

@@ -32,4 +32,25 @@ inline constexpr const char* kFlagChangeRows = "update %s set ModiAttrib = 1 whe
 // The same as it runs, the key bound, prepared once a pass.
 inline constexpr const char* kFlagChangeRowsBound = "update %s set ModiAttrib = 1 where PCUID = ?";
 
+// The set-wise form: the rows a block of records names, one query a table,
+// the codes or keys in a list of marks (ListMarks).
+inline constexpr const char* kFindVendors = "SELECT * from vendor where ID in (%s)";
+inline constexpr const char* kFindItems = "SELECT * from item where ID in (%s)";
+inline constexpr const char* kFindCustomers = "SELECT * from customer where ID in (%s)";
+inline constexpr const char* kFindClasses =
+    "SELECT * from config where ConfigID = 259 and ElementText in (%s)";
+// Every vendor's rows of the codes; the records pick their vendor's.
+inline constexpr const char* kFindVendorItems = "SELECT * from vendoritem where ID in (%s)";
+// The rows of the customers and of the items; the records pick their pair.
+inline constexpr const char* kFindCustomerItems =
+    "SELECT * from customeritem where CustomerID in (%s) and ItemID in (%s)";
+// Flags the written rows of a block: the change table and the keys.
+inline constexpr const char* kFlagChangeRowsIn = "update %s set ModiAttrib = 1 where PCUID in (%s)";
+
+// MariaDB's counter of the next key of a table, and setting it.
+inline const std::string kKeyCounterQuery =
+    "select AUTO_INCREMENT as ID from information_schema.TABLES where TABLE_SCHEMA = DATABASE() "
+    "and TABLE_NAME = ?";
+inline constexpr const char* kSetKeyCounter = "ALTER TABLE `%s` AUTO_INCREMENT = %ld";
+
 }  // namespace palvo::import_sql

@@ -1,6 +1,7 @@
-// The import commits its rows in groups. A connection killed in the middle
-// of a group loses whole rows only, each with its flag, and the next import
-// of the file, which stays, completes the store.
+// The import commits its rows in groups: the blocks of the set-wise form,
+// or groups of rows in the row-by-row form. A connection killed in the
+// middle of one loses whole rows only, each with its flag, and the next
+// import of the file, which stays, completes the store.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,14 +12,31 @@
 namespace palvo::testing {
 namespace {
 
-// More vendors than one group holds.
+// More vendors than one group or block holds.
 constexpr int kVendors = 2500;
-// The flag during which the connection dies: in the second group.
-constexpr int kKilledAt = 1500;
+
+// Where the connection dies: the flags are counted once a row in the
+// row-by-row form, once a block in the set-wise form.
+struct KillCase {
+  const char* name;
+  bool row_by_row;
+  int killed_at;     // the flag during which it dies: in the second group
+  Status status;     // of the pass that loses it
+  int most_written;  // rows written at most before it
+};
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
+const KillCase kKillCases[] = {
+    // The failed flag's row goes with its group; the commit fails.
+    {"RowByRow", true, 1500, -8, 1499},
+    // The block is rolled back and taken row by row, whose first query
+    // finds the connection gone.
+    {"SetWise", false, 2, -3, 1000},
+};
 
 std::string Code(int i) { return "V" + std::to_string(10000 + i); }
 
-class GroupedCommitTest : public EngineImportTest {
+class GroupedCommitTest : public CaseImportTest<KillCase> {
  protected:
   // Every vendor known as "Old", with a change row for hand-held 1.
   void StoreVendors() {
@@ -62,16 +80,19 @@ class GroupedCommitTest : public EngineImportTest {
 };
 
 TEST_P(GroupedCommitTest, KilledConnectionLosesWholeRowsAndTheNextImportCompletesThem) {
+  const KillCase& c = TestCase();
   StoreVendors();
   WriteFile(import_path_, File());
   int flags = 0;
   ImportProcessor processor;
+  processor.SetRowByRow(c.row_by_row);
   processor.SetBeforeFlag([&](OdbcDatabase& session) {
-    if (++flags == kKilledAt) Kill(session);
+    if (++flags == c.killed_at) Kill(session);
   });
 
-  EXPECT_EQ(RunPasses(processor), -8);
-  EXPECT_LT(Written(), kKilledAt);
+  EXPECT_EQ(RunPasses(processor), c.status);
+  EXPECT_LE(Written(), c.most_written);
+  EXPECT_GT(Written(), 0);
   EXPECT_EQ(HalfDone(), 0);
   EXPECT_EQ(ReadFile(import_path_), File());
 
@@ -83,8 +104,10 @@ TEST_P(GroupedCommitTest, KilledConnectionLosesWholeRowsAndTheNextImportComplete
   EXPECT_FALSE(FileExists(import_path_));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, GroupedCommitTest, ::testing::ValuesIn(kAllEngines),
-                         EngineParamName);
+INSTANTIATE_TEST_SUITE_P(Cases, GroupedCommitTest,
+                         ::testing::Combine(::testing::ValuesIn(kAllEngines),
+                                            ::testing::ValuesIn(kKillCases)),
+                         CaseName<KillCase>);
 
 }  // namespace
 }  // namespace palvo::testing

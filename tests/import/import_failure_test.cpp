@@ -153,9 +153,11 @@ const LostConnectionCase kLostConnectionCases[] = {
     {"ChangedRow", "insert into vendor (UniqueID, ID, Descr) values (5, 'V1', 'Old')"},
 };
 
-// Runs the passes, losing the session after each write and before its flag.
+// Runs the passes row by row, losing the session after each write and
+// before its flag.
 Status ImportLosingTheSessionBeforeTheFlag() {
   ImportProcessor processor;
+  processor.SetRowByRow(true);
   processor.SetBeforeFlag([](OdbcDatabase& session) { session.Close(); });
   return RunImportPasses(processor);
 }

@@ -58,9 +58,9 @@ class TwoRunsTest : public ::testing::TestWithParam<Engine> {
       ScopedReportSink scope(sink);
       ReceivingRunLock lock;
       result = lock.Take(std::chrono::milliseconds(100));
-      // The winner holds the store well beyond the loser's wait, however
-      // fast its pass runs.
-      if (result == status::kOk) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      // The winner holds the store well beyond the loser's wait, which a
+      // server rounds up to a whole second, however fast its pass runs.
+      if (result == status::kOk) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       if (result == status::kOk) result = pass();
     }
     _exit(static_cast<std::uint8_t>(result));

@@ -1,0 +1,563 @@
+// The set-wise form of the receiving import: the records of a block are
+// looked up with one query a table, compared in memory, the new rows
+// inserted with multi-row statements, the changed ones updated each with
+// its own, and all flagged with one statement, in one transaction.
+//
+// It leaves the store, the reports and the statuses exactly as the
+// row-by-row form: a block holds no two records that name the same row,
+// so no record sees another's write; a block whose rows cannot be matched
+// to its records for certain, or that meets any database failure, is
+// rolled back and written again in the row-by-row form.
+#include <algorithm>
+#include <cerrno>
+#include <unordered_set>
+#include <utility>
+
+#include "core/format.h"
+#include "core/report.h"
+#include "receiving/import/block_codes.h"
+#include "receiving/import/import_kind.h"
+#include "receiving/import/import_processor.h"
+#include "receiving/import/import_sql.h"
+#include "receiving/import/row_values.h"
+
+namespace palvo {
+
+using namespace import_sql;
+
+namespace {
+
+// Joins the parts of a signature.
+std::string Joined(std::int32_t number, const std::string& text) {
+  return std::to_string(number) + '\x1f' + text;
+}
+std::string Joined(std::int32_t first, std::int32_t second) {
+  return std::to_string(first) + '\x1f' + std::to_string(second);
+}
+
+// The UniqueID of the row each code names, by the code's fold. False when
+// a row found cannot be matched to exactly one code.
+bool FindCodes(OdbcRecordset& rows, const std::int32_t& unique_id, const std::string& row_code,
+               const char* query, const BlockCodes& codes,
+               std::unordered_map<std::string, std::int32_t>& keys) {
+  keys.clear();
+  if (codes.Codes().empty()) return true;
+  const std::vector<std::string> list = PaddedList(codes.Codes());
+  rows.Open(Format(query, ListMarks(list.size()).c_str()), list);
+  bool matched = true;
+  for (; matched && !rows.IsEOF(); rows.MoveNext()) {
+    const std::string fold = FoldedCode(row_code);
+    matched = IsPlainCode(row_code) && codes.Contains(fold) && keys.emplace(fold, unique_id).second;
+  }
+  rows.Close();
+  return matched;
+}
+
+std::int32_t KeyOf(const std::unordered_map<std::string, std::int32_t>& keys,
+                   const std::string& code) {
+  const auto found = keys.find(FoldedCode(code));
+  return found == keys.end() ? 0 : found->second;
+}
+
+// The codes a record of the pass is found by: its own and those it names.
+std::vector<const std::string*> CodesOf(ImportTable table, const ImportRecord& r) {
+  switch (table) {
+    case eTabVendor:
+    case eTabCustomer:
+      return {&r.ID};
+    case eTabItem:
+      return {&r.ID, &r.ClassText};
+    case eTabVendorItem:
+      return {&r.ID, &r.VendorCode, &r.ItemCode};
+    case eTabCustomerItem:
+      return {&r.CustomerCode, &r.ItemCode};
+  }
+  return {};
+}
+
+// Sorted, each once.
+std::vector<std::string> Distinct(std::vector<std::string> values) {
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
+}  // namespace
+
+// Reads the file a block at a time and writes each block.
+Status ImportProcessor::RunInBlocks() {
+  int read_error = 0;
+  bool at_end = false;
+  for (;;) {
+    while (!at_end && block_records_ < kBlockRecords) {
+      FileLine line;
+      const LineRead read = ReadFileLine(line);
+      if (read == LineRead::kLine) {
+        HoldLine(line);
+        continue;
+      }
+      at_end = true;
+      if (read == LineRead::kFailed) read_error = errno != 0 ? errno : EIO;
+    }
+    if (block_.empty()) break;
+    if (Status applied = ApplyBlock(); applied != status::kOk) return applied;
+  }
+  if (read_error != 0) {
+    // Not the end of the file: the records after this point were never
+    // read, so the pass fails and the file stays for the next import.
+    Report(ImportFileFailureText(import_file_path_, read_error));
+    return status::kOpenImportFile;
+  }
+  return status::kOk;
+}
+
+// Takes the line as the row-by-row form would, keeping its notes and counts
+// with it until its block is written.
+void ImportProcessor::HoldLine(const FileLine& line) {
+  BlockEntry& entry = block_.emplace_back();
+  entry.line = line;
+  const ImportPassCounts pass_counts = std::exchange(counts_, ImportPassCounts{});
+  held_notes_ = &entry.notes;
+  if (TakeLine(entry.line)) {
+    entry.record = current_;
+    ++block_records_;
+  }
+  held_notes_ = nullptr;
+  entry.counts = std::exchange(counts_, pass_counts);
+}
+
+// Writes the lines at the front of the block: set-wise when it can, else
+// in the row-by-row form.
+Status ImportProcessor::ApplyBlock() {
+  std::size_t span = block_.size();
+  bool written = false;
+  try {
+    written = WriteBlock(span);
+  } catch (const DbError&) {
+    written = false;  // the row-by-row form meets the failure and reports it
+  }
+  if (!written) return ReplayBlock(span);
+  bool wrote_rows = false;
+  for (std::size_t i = 0; i < span; ++i) {
+    wrote_rows = wrote_rows || block_[i].counts.added + block_[i].counts.changed > 0;
+  }
+  line_number_ = block_[span - 1].line.number;
+  TakeBlock(span);
+  if (!wrote_rows) {
+    group_.reset();  // nothing written: the reads end without a word
+    return status::kOk;
+  }
+  // The block is one commit group: a commit the store refuses loses it
+  // whole, as it would lose a group of the row-by-row form.
+  return CommitGroupStep("update of");
+}
+
+// Writes the first `span` entries set-wise in the block's transaction; `span` may
+// come down to the entries before a record that must wait for the next
+// block. False when these entries need the row-by-row form.
+bool ImportProcessor::WriteBlock(std::size_t& span) {
+  span = PlainCodeSpan();
+  std::size_t first_record = 0;
+  while (first_record < span && !block_[first_record].record) ++first_record;
+  if (first_record == span) {
+    if (span < block_.size()) {
+      span += 1;  // a record of codes no block can tell apart goes alone
+      return false;
+    }
+    return true;  // no records: nothing to write
+  }
+  OpenGroup();
+  if (!LookUpBlockKeys(span)) return false;
+  span = DistinctRowSpan(span);
+  bool written = false;
+  switch (selector_) {
+    case eTabVendor:
+      written = WriteBlockRows(records_->vendor, kPartyColumns, span);
+      break;
+    case eTabItem:
+      written = WriteBlockRows(records_->item, kItemColumns, span);
+      break;
+    case eTabVendorItem:
+      written = WriteBlockRows(records_->vendoritem, kVendorItemColumns, span);
+      break;
+    case eTabCustomer:
+      written = WriteBlockRows(records_->customer, kPartyColumns, span);
+      break;
+    case eTabCustomerItem:
+      written = WriteBlockRows(records_->customeritem, kCustomerItemColumns, span);
+      break;
+  }
+  return written;
+}
+
+// The block's transaction, if any, is rolled back: its entries are taken
+// again one by one, exactly as the row-by-row pass takes its lines.
+Status ImportProcessor::ReplayBlock(std::size_t span) {
+  group_.reset();
+  row_half_written_ = false;
+  RestoreKeyCounter();
+  for (std::size_t i = 0; i < span; ++i) {
+    BlockEntry entry = std::move(block_.front());
+    block_.pop_front();
+    if (entry.record) --block_records_;
+    OpenReadingGroup();
+    Status result = TakeLine(entry.line) ? FinishRecord() : status::kOk;
+    if (result == status::kOk && record_ready_) result = ApplyLine();
+    if (result != status::kOk) {
+      EndGroupAfterFailure();
+      return result;
+    }
+    if (group_ && group_clock_.LineDone()) {
+      if (Status committed = CommitGroupNow("update of"); committed != status::kOk) {
+        return committed;
+      }
+    }
+  }
+  return CommitGroupNow("update of");
+}
+
+// The entries written: their notes are made and their counts kept.
+void ImportProcessor::TakeBlock(std::size_t span) {
+  for (std::size_t i = 0; i < span; ++i) {
+    BlockEntry& entry = block_.front();
+    for (std::string& note : entry.notes) Note(note);
+    counts_ += entry.counts;
+    if (entry.record) --block_records_;
+    block_.pop_front();
+  }
+}
+
+// The entries up to the first record with a code that is no plain code or
+// has the fold of another code of its kind in the block.
+std::size_t ImportProcessor::PlainCodeSpan() const {
+  std::vector<BlockCodes> kinds(3);
+  for (std::size_t i = 0; i < block_.size(); ++i) {
+    if (!block_[i].record) continue;
+    const std::vector<const std::string*> codes = CodesOf(selector_, *block_[i].record);
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+      if (!kinds[k].Fits(*codes[k])) return i;
+    }
+    for (std::size_t k = 0; k < codes.size(); ++k) kinds[k].Add(*codes[k]);
+  }
+  return block_.size();
+}
+
+// Turns the codes the records name into keys, one query a table, as
+// FinishRecord does one record at a time. False when a row found cannot
+// be matched to its code for certain.
+bool ImportProcessor::LookUpBlockKeys(std::size_t span) {
+  if (selector_ == eTabVendor || selector_ == eTabCustomer) return true;
+  BlockCodes first;   // classes, vendors or customers
+  BlockCodes second;  // items
+  for (std::size_t i = 0; i < span; ++i) {
+    if (!block_[i].record) continue;
+    const ImportRecord& r = *block_[i].record;
+    switch (selector_) {
+      case eTabItem:
+        first.Add(r.ClassText);
+        break;
+      case eTabVendorItem:
+        first.Add(r.VendorCode);
+        second.Add(r.ItemCode);
+        break;
+      case eTabCustomerItem:
+        first.Add(r.CustomerCode);
+        second.Add(r.ItemCode);
+        break;
+      default:
+        break;
+    }
+  }
+  std::unordered_map<std::string, std::int32_t> first_keys;
+  std::unordered_map<std::string, std::int32_t> item_keys;
+  item01odbc& item = records_->item;
+  bool matched = false;
+  switch (selector_) {
+    case eTabItem:
+      matched = FindCodes(records_->config, records_->config.UniqueID, records_->config.ElementText,
+                          kFindClasses, first, first_keys);
+      break;
+    case eTabVendorItem:
+      matched = FindCodes(records_->vendor, records_->vendor.UniqueID, records_->vendor.ID,
+                          kFindVendors, first, first_keys) &&
+                FindCodes(item, item.UniqueID, item.ID, kFindItems, second, item_keys);
+      break;
+    case eTabCustomerItem:
+      matched = FindCodes(records_->customer, records_->customer.UniqueID, records_->customer.ID,
+                          kFindCustomers, first, first_keys) &&
+                FindCodes(item, item.UniqueID, item.ID, kFindItems, second, item_keys);
+      break;
+    default:
+      break;
+  }
+  if (!matched) return false;
+  for (std::size_t i = 0; i < span; ++i) {
+    if (!block_[i].record) continue;
+    ImportRecord& r = *block_[i].record;
+    switch (selector_) {
+      case eTabItem:
+        r.ClassID = KeyOf(first_keys, r.ClassText);
+        break;
+      case eTabVendorItem:
+        r.VendorID = KeyOf(first_keys, r.VendorCode);
+        r.ItemID = KeyOf(item_keys, r.ItemCode);
+        break;
+      case eTabCustomerItem:
+        r.CustomerID = KeyOf(first_keys, r.CustomerCode);
+        r.ItemID = KeyOf(item_keys, r.ItemCode);
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+// The rows a record may read: for a vendor item every item's row of its
+// vendor and code (one of another item refuses it), else the row it names.
+std::string ImportProcessor::BlockSignature(const ImportRecord& r) const {
+  switch (selector_) {
+    case eTabVendorItem:
+      return Joined(r.VendorID, FoldedCode(r.ID));
+    case eTabCustomerItem:
+      return Joined(r.CustomerID, r.ItemID);
+    default:
+      return FoldedCode(r.ID);
+  }
+}
+
+// The entries up to the first record that reads rows an earlier record of
+// the block may write: it sees that write in the next block.
+std::size_t ImportProcessor::DistinctRowSpan(std::size_t span) const {
+  std::unordered_set<std::string> seen;
+  for (std::size_t i = 0; i < span; ++i) {
+    if (!block_[i].record) continue;
+    const ImportRecord& r = *block_[i].record;
+    // A customer item without both keys is refused and reads no row.
+    if (selector_ == eTabCustomerItem && (r.CustomerID == 0 || r.ItemID == 0)) continue;
+    if (!seen.insert(BlockSignature(r)).second) return i;
+  }
+  return span;
+}
+
+// The rows of the pass's table that the records at `entries` read, by
+// their signature. False when a row found matches no record for certain.
+bool ImportProcessor::FetchBlockRows(const std::vector<std::size_t>& entries, FoundRows& found) {
+  found.clear();
+  BlockCodes codes;
+  std::vector<std::string> customers;
+  std::vector<std::string> items;
+  for (std::size_t i : entries) {
+    const ImportRecord& r = *block_[i].record;
+    if (selector_ != eTabCustomerItem) {
+      codes.Add(r.ID);
+    } else if (r.CustomerID != 0 && r.ItemID != 0) {
+      customers.push_back(std::to_string(r.CustomerID));
+      items.push_back(std::to_string(r.ItemID));
+    }
+  }
+  auto read_rows = [&](OdbcRecordset& rows, const std::string& query,
+                       const std::vector<std::string>& params, auto&& signature_of) {
+    rows.Open(query, params);
+    bool matched = true;
+    for (; matched && !rows.IsEOF(); rows.MoveNext()) {
+      FoundRow row;
+      std::string signature;
+      matched = signature_of(row, signature);
+      if (matched) {
+        row.values = CaptureValues(rows);
+        found[signature].push_back(std::move(row));
+      }
+    }
+    rows.Close();
+    return matched;
+  };
+  auto by_code = [&](auto& rows, const char* query) {
+    if (codes.Codes().empty()) return true;
+    const std::vector<std::string> list = PaddedList(codes.Codes());
+    return read_rows(rows, Format(query, ListMarks(list.size()).c_str()), list,
+                     [&](FoundRow& row, std::string& signature) {
+                       signature = FoldedCode(rows.ID);
+                       row.unique_id = rows.UniqueID;
+                       return IsPlainCode(rows.ID) && codes.Contains(signature);
+                     });
+  };
+  switch (selector_) {
+    case eTabVendor:
+      return by_code(records_->vendor, kFindVendors);
+    case eTabItem:
+      return by_code(records_->item, kFindItems);
+    case eTabCustomer:
+      return by_code(records_->customer, kFindCustomers);
+    case eTabVendorItem: {
+      if (codes.Codes().empty()) return true;
+      vendoritem01odbc& rows = records_->vendoritem;
+      const std::vector<std::string> list = PaddedList(codes.Codes());
+      return read_rows(rows, Format(kFindVendorItems, ListMarks(list.size()).c_str()), list,
+                       [&](FoundRow& row, std::string& signature) {
+                         const std::string fold = FoldedCode(rows.ID);
+                         signature = Joined(rows.VendorID, fold);
+                         row.unique_id = rows.UniqueID;
+                         row.item_id = rows.ItemID;
+                         return IsPlainCode(rows.ID) && codes.Contains(fold);
+                       });
+    }
+    case eTabCustomerItem: {
+      if (customers.empty()) return true;
+      customeritem01odbc& rows = records_->customeritem;
+      const std::vector<std::string> customer_list = PaddedList(Distinct(std::move(customers)));
+      const std::vector<std::string> item_list = PaddedList(Distinct(std::move(items)));
+      std::vector<std::string> params = customer_list;
+      params.insert(params.end(), item_list.begin(), item_list.end());
+      return read_rows(rows,
+                       Format(kFindCustomerItems, ListMarks(customer_list.size()).c_str(),
+                              ListMarks(item_list.size()).c_str()),
+                       params, [&](FoundRow& row, std::string& signature) {
+                         signature = Joined(rows.CustomerID, rows.ItemID);
+                         row.unique_id = rows.UniqueID;
+                         return true;  // a pair no record names is never read
+                       });
+    }
+  }
+  return true;
+}
+
+// The rows found that the record names: for a vendor item those of its
+// item, else all of its signature.
+std::vector<const ImportProcessor::FoundRow*> ImportProcessor::NamedRows(
+    const FoundRows& found, const ImportRecord& r) const {
+  std::vector<const FoundRow*> rows;
+  const auto group = found.find(BlockSignature(r));
+  if (group == found.end()) return rows;
+  for (const FoundRow& row : group->second) {
+    if (selector_ != eTabVendorItem || row.item_id == r.ItemID) rows.push_back(&row);
+  }
+  return rows;
+}
+
+// Whether the record is written (record_ready_) and which row it finds
+// (none: a new row), as FinishRecord and WriteRow decide one record at a
+// time; its refusal is noted with it. False when it would find more than
+// one row.
+bool ImportProcessor::DecideBlockRecord(BlockEntry& entry, const FoundRows& found,
+                                        const FoundRow*& stored) {
+  const ImportRecord& r = *entry.record;
+  std::string refusal;
+  record_ready_ = true;
+  if (selector_ == eTabVendorItem) {
+    // A row of the vendor's code for another item refuses the record.
+    const auto group = found.find(BlockSignature(r));
+    const bool taken = group != found.end() &&
+                       std::any_of(group->second.begin(), group->second.end(),
+                                   [&](const FoundRow& row) { return row.item_id != r.ItemID; });
+    record_ready_ = r.ItemID != 0 && !taken;
+    refusal = VendorItemRefusal(r, taken);
+  } else if (selector_ == eTabCustomerItem) {
+    record_ready_ = r.CustomerID != 0 && r.ItemID != 0;
+    if (!record_ready_) refusal = CustomerItemRefusal(r);
+  }
+  if (!refusal.empty()) {
+    ++entry.counts.refused;
+    entry.notes.push_back(LineNote(import_file_path_, entry.line.number, "refused: " + refusal));
+  }
+  stored = nullptr;
+  if (!record_ready_) return true;
+  const std::vector<const FoundRow*> rows = NamedRows(found, r);
+  if (rows.size() == 1) stored = rows.front();
+  return rows.size() <= 1;
+}
+
+// Writes the records of the first `span` entries and flags their rows.
+template <class Rows, class Row>
+bool ImportProcessor::WriteBlockRows(Rows& rows, const ColumnMap<Row>& map, std::size_t span) {
+  std::vector<std::size_t> entries;
+  for (std::size_t i = 0; i < span; ++i) {
+    if (block_[i].record) entries.push_back(i);
+  }
+  FoundRows found;
+  if (!FetchBlockRows(entries, found)) return false;
+  Row& row = rows;
+  std::vector<std::vector<FieldValue>> new_rows;
+  std::vector<std::size_t> added;     // the entries of the new rows
+  std::vector<std::int32_t> written;  // the keys of the rows to flag
+  for (std::size_t i : entries) {
+    BlockEntry& entry = block_[i];
+    ImportRecord& r = *entry.record;
+    const FoundRow* stored = nullptr;
+    if (!DecideBlockRecord(entry, found, stored)) return false;
+    if (!record_ready_) continue;
+    if (stored == nullptr) {
+      rows.AddNew();
+      SpaceIfEmpty(map, r, row);
+      FillNewRow(map, r, row);
+      new_rows.push_back(CaptureValues(rows));
+      rows.CancelUpdate();
+      added.push_back(i);
+      ++entry.counts.added;
+      continue;
+    }
+    RestoreValues(rows, stored->values);
+    // Stored empty texts read as blanks, as in WriteRow.
+    SpaceIfEmpty(map, r, row);
+    if (IsUpToDate(map, r, row)) {
+      ++entry.counts.up_to_date;
+      continue;
+    }
+    rows.EditValues();
+    AssignCompared(map, r, row);
+    rows.Update();
+    written.push_back(stored->unique_id);
+    ++entry.counts.changed;
+  }
+  if (!new_rows.empty()) SaveKeyCounter();
+  rows.InsertRows(new_rows, "UniqueID");
+  if (!added.empty()) {
+    // The keys the database gave the new rows.
+    if (!FetchBlockRows(added, found)) return false;
+    for (std::size_t i : added) {
+      const std::vector<const FoundRow*> rows_now = NamedRows(found, *block_[i].record);
+      if (rows_now.size() != 1) return false;
+      written.push_back(rows_now.front()->unique_id);
+    }
+  }
+  if (!written.empty()) FlagBlockRows(written);
+  return true;
+}
+
+// MariaDB hands out keys outside the transaction: the keys of new rows
+// rolled back are gone. The counter is read before a block inserts, and put
+// back when the block is rolled back, so that the row-by-row form gives its
+// new rows the keys it gives them in a pass without the block.
+void ImportProcessor::SaveKeyCounter() {
+  key_counter_.reset();
+  const std::string& dbms = database_.DbmsName();
+  if (dbms != "MariaDB" && dbms != "MySQL") return;
+  identity01odbcRS& counter = records_->identity;
+  counter.Open(kKeyCounterQuery, {KindOf(selector_)->store_table});
+  if (!counter.IsEOF() && counter.ID > 0) key_counter_ = counter.ID;
+  counter.Close();
+}
+
+void ImportProcessor::RestoreKeyCounter() noexcept {
+  if (!key_counter_) return;
+  const long counter = *std::exchange(key_counter_, std::nullopt);
+  try {
+    database_.ExecuteSql(Format(kSetKeyCounter, KindOf(selector_)->store_table, counter));
+  } catch (const DbError&) {
+    // Without the right to alter the table the keys keep their gap.
+  }
+}
+
+// Marks the written rows modified for every hand-held that holds them.
+void ImportProcessor::FlagBlockRows(const std::vector<std::int32_t>& unique_ids) {
+  if (before_flag_) before_flag_(database_);
+  std::vector<std::string> keys;
+  keys.reserve(unique_ids.size());
+  for (std::int32_t id : unique_ids) keys.push_back(std::to_string(id));
+  keys = PaddedList(std::move(keys));
+  database_.ExecuteSql(
+      Format(kFlagChangeRowsIn, KindOf(selector_)->change_table, ListMarks(keys.size()).c_str()),
+      keys);
+}
+
+}  // namespace palvo

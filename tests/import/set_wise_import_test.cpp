@@ -1,0 +1,192 @@
+// The import writes its records in blocks, set-wise, and leaves the store,
+// the boxes, the notes and the status exactly as writing them one by one
+// does: also where codes differ only in case or in trailing blanks, hold
+// bytes beyond ASCII, repeat within a block or name a row that an earlier
+// record of the same block added, and where a write fails in the middle of
+// a block.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/import/import_fixture.h"
+
+namespace palvo::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const char* const kTables[] = {
+    "config",
+    "vendor",
+    "item",
+    "vendoritem",
+    "customer",
+    "customeritem",
+    "hhmodvendor",
+    "hhmoditem",
+    "hhmodvendoritem",
+    "hhmodcustomer",
+    "hhmodcustomeritem",
+};
+
+// What a run left and said.
+struct Outcome {
+  Status status = 0;
+  Rows rows;  // every row of every table, "table" first, sorted
+  Strings boxes;
+  Strings notes;  // without the seconds a pass took
+};
+
+struct FormCase {
+  const char* name;
+  Strings known;               // rows in the store before the import
+  std::string (*file)();       // the import file
+  const char* sqlite_trigger;  // or null
+  const char* mariadb_trigger;
+};
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+
+// One import of the case's file at `path` into a fresh store holding its
+// rows, with two hand-helds holding every known row.
+Outcome RunForm(Engine engine, const FormCase& c, const std::string& path, bool row_by_row) {
+  TestStore store(engine);
+  for (const std::string& sql : c.known) store.Exec(sql);
+  if (c.sqlite_trigger != nullptr) {
+    store.Exec(engine == Engine::kSQLite ? c.sqlite_trigger : c.mariadb_trigger);
+  }
+  for (const char* table : {"vendor", "item", "vendoritem", "customer", "customeritem"}) {
+    for (const char* handheld : {"1", "2"}) {
+      store.Exec(std::string("insert into hhmod") + table +
+                 " (HandHeldID, PCUID, HHUID, ModiAttrib, DelAttrib, ArcAttrib) select " +
+                 handheld + ", UniqueID, UniqueID, 0, 0, 0 from " + table);
+    }
+  }
+  WriteFile(path, c.file());
+  SettingsFile settings(ImportSettings(store, path));
+  Outcome outcome;
+  {
+    CaptureSink sink;
+    ImportProcessor processor;
+    processor.SetRowByRow(row_by_row);
+    outcome.status = RunImportPasses(processor);
+    outcome.boxes = sink.boxes;
+    const std::regex seconds(" in [0-9.]+ s");
+    for (const std::string& note : sink.notes) {
+      outcome.notes.push_back(std::regex_replace(note, seconds, " in s"));
+    }
+  }
+  for (const char* table : kTables) {
+    for (auto& row : store.Query(std::string("select * from ") + table)) {
+      row.insert(row.begin(), table);
+      outcome.rows.push_back(std::move(row));
+    }
+  }
+  std::sort(outcome.rows.begin(), outcome.rows.end());
+  return outcome;
+}
+
+// Codes that one engine takes as equal and another not, codes beyond
+// ASCII, and records that name rows of their own block.
+std::string TrickyCodes() {
+  return "VND|v1|first\n"
+         "VND|V1|second\n"
+         "VND|V2|two\n"
+         "VND|V2|two again\n"
+         "VND|\xC3\x84"
+         "1|umlaut\n"
+         "VND|A1|plain\n"
+         "VND|Old|renamed\n"
+         "XYZ|not a record\n"
+         "\n"
+         "PRD|A100|Widget||EA|1||hw\n"
+         "PRD|a100|Widget small||EA|1||HW\n"
+         "PRD|B200|Gadget||EA|1||Tools\n"
+         "PRD|C300|Gizmo||EA|1||\xC3\xA9t\xC3\xA9\n"
+         "UPC|A100|U1|1|EA\n"
+         "UPC|a100|U1|1|EA\n"
+         "UPC|B200|U1|1|EA\n"
+         "UPC|B200|u1|1|EA\n"
+         "UPC|Z999|U9|1|EA\n"
+         "UPC|A100|U2|v1|EA\n"
+         "CUS|C1|Customer\n"
+         "CUS|c1|Customer lower\n"
+         "XRF|C1|A100|X1|EA\n"
+         "XRF|C1|A100|X2|EA\n"
+         "XRF|C9|A100|X3|EA\n"
+         "XRF|C1|Z999|X4|EA\n";
+}
+
+// More records than a block holds, repeating codes within and across
+// blocks, among known rows.
+std::string ManyRecords() {
+  std::string file;
+  for (int i = 0; i < 2600; ++i) {
+    const std::string n = std::to_string(i % 1700);
+    file += "VND|V" + n + "|Vendor " + std::to_string(i) + "\n";
+    file += "PRD|P" + n + "|Item " + std::to_string(i % 3) + "||EA|1||HW\n";
+    if (i % 2 == 0) file += "UPC|P" + n + "|U" + std::to_string(i % 900) + "|1|EA\n";
+    if (i % 3 == 0) file += "CUS|C" + n + "|Customer\n";
+    if (i % 3 == 0) file += "XRF|C" + n + "|P" + n + "|X" + n + "|EA\n";
+  }
+  return file;
+}
+
+const Strings kKnownRows = {
+    "insert into config (UniqueID, ConfigID, ElementText) values (1, 259, 'HW')",
+    "insert into config (UniqueID, ConfigID, ElementText) values (2, 259, 'tools')",
+    "insert into vendor (UniqueID, ID, Descr) values (5, 'OLD', 'Old vendor')",
+    "insert into vendor (UniqueID, ID, Descr) values (6, 'V100', 'Known')",
+    "insert into item (UniqueID, ID, Descr, UM, UMMult) values (3, 'P5/EA', 'Old', 'EA', 1)",
+    "insert into customer (UniqueID, ID, Descr) values (4, 'C7', 'Known')",
+};
+
+const FormCase kFormCases[] = {
+    {"TrickyCodes", kKnownRows, TrickyCodes, nullptr, nullptr},
+    {"ManyRecords", kKnownRows, ManyRecords, nullptr, nullptr},
+    // A write refused in the middle of the second block of items.
+    {"RefusedWrite", kKnownRows, ManyRecords,
+     "CREATE TRIGGER refuse_item BEFORE INSERT ON item WHEN NEW.ID = 'P1500/EA' "
+     "BEGIN SELECT RAISE(ABORT, 'item refused'); END",
+     "CREATE TRIGGER refuse_item BEFORE INSERT ON item FOR EACH ROW "
+     "BEGIN IF NEW.ID = 'P1500/EA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item "
+     "refused'; END IF; END"},
+    // A flag refused: the row-by-row form commits the rows before it.
+    {"RefusedFlag", kKnownRows, ManyRecords,
+     "CREATE TRIGGER refuse_flag BEFORE UPDATE ON hhmodvendor WHEN OLD.PCUID = 6 "
+     "BEGIN SELECT RAISE(ABORT, 'flag refused'); END",
+     "CREATE TRIGGER refuse_flag BEFORE UPDATE ON hhmodvendor FOR EACH ROW "
+     "BEGIN IF OLD.PCUID = 6 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'flag "
+     "refused'; END IF; END"},
+};
+
+class SetWiseImportTest : public ::testing::TestWithParam<std::tuple<Engine, FormCase>> {};
+
+TEST_P(SetWiseImportTest, LeavesTheStoreAndSaysWhatRowByRowDoes) {
+  const auto& [engine, c] = GetParam();
+  TempDir dir;
+  const std::string path = dir.File("import.txt");
+  const Outcome row_by_row = RunForm(engine, c, path, true);
+  const Outcome set_wise = RunForm(engine, c, path, false);
+  EXPECT_EQ(set_wise.status, row_by_row.status);
+  EXPECT_EQ(set_wise.boxes, row_by_row.boxes);
+  EXPECT_EQ(set_wise.notes, row_by_row.notes);
+  EXPECT_EQ(set_wise.rows, row_by_row.rows);
+  // The cases write something, so that the comparison means something.
+  EXPECT_GT(row_by_row.rows.size(), kKnownRows.size() + 10);
+}
+
+std::string FormCaseName(const ::testing::TestParamInfo<std::tuple<Engine, FormCase>>& info) {
+  return std::string(EngineName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetWiseImportTest,
+                         ::testing::Combine(::testing::ValuesIn(kAllEngines),
+                                            ::testing::ValuesIn(kFormCases)),
+                         FormCaseName);
+
+}  // namespace
+}  // namespace palvo::testing
