@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,6 +125,7 @@ class ImportProcessor {
   bool WriteBlock(std::size_t& span);
   Status ReplayBlock(std::size_t span);
   void TakeBlock(std::size_t span);
+  void DropBlockFront(std::size_t span);
   std::size_t PlainCodeSpan() const;
   bool LookUpBlockKeys(std::size_t span);
   std::size_t DistinctRowSpan(std::size_t span) const;
@@ -207,7 +207,7 @@ class ImportProcessor {
   std::function<void(OdbcDatabase&)> before_flag_;
   bool row_by_row_ = false;
   // The lines read and not yet written, and how many of them are records.
-  std::deque<BlockEntry> block_;
+  std::vector<BlockEntry> block_;
   std::size_t block_records_ = 0;
   std::vector<std::string>* held_notes_ = nullptr;  // while a block line is read
   std::optional<long> key_counter_;                 // of the table, before the block's inserts

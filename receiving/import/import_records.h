@@ -2,6 +2,7 @@
 
 #include "core/odbc/odbc_database.h"
 #include "receiving/store/change_tables.h"
+#include "receiving/store/code_key_rows.h"
 #include "receiving/store/identity01odbcRS.h"
 #include "receiving/store/reference_tables.h"
 
@@ -16,7 +17,8 @@ struct ImportRecords {
         item(database),
         vendoritem(database),
         customeritem(database),
-        identity(database) {}
+        identity(database),
+        codes(database) {}
   vendor01odbc vendor;
   config02odbc config;
   customer02odbc customer;
@@ -24,6 +26,7 @@ struct ImportRecords {
   vendoritem01odbc vendoritem;
   customeritem01odbc customeritem;
   identity01odbcRS identity;
+  CodeKeyRows codes;  // the set-wise lookups of codes
 };
 
 }  // namespace palvo

@@ -33,17 +33,25 @@ inline constexpr const char* kFlagChangeRows = "update %s set ModiAttrib = 1 whe
 inline constexpr const char* kFlagChangeRowsBound = "update %s set ModiAttrib = 1 where PCUID = ?";
 
 // The set-wise form: the rows a block of records names, one query a table,
-// the codes or keys in a list of marks (ListMarks).
+// the codes or keys in a list of marks (ListMarks). The keys of the codes a
+// block's records name in other tables:
+inline constexpr const char* kFindVendorKeys = "SELECT UniqueID, ID from vendor where ID in (%s)";
+inline constexpr const char* kFindItemKeys = "SELECT UniqueID, ID from item where ID in (%s)";
+inline constexpr const char* kFindCustomerKeys =
+    "SELECT UniqueID, ID from customer where ID in (%s)";
+inline constexpr const char* kFindClassKeys =
+    "SELECT UniqueID, ElementText from config where ConfigID = 259 and ElementText in (%s)";
+// The rows of the pass's table:
 inline constexpr const char* kFindVendors = "SELECT * from vendor where ID in (%s)";
 inline constexpr const char* kFindItems = "SELECT * from item where ID in (%s)";
 inline constexpr const char* kFindCustomers = "SELECT * from customer where ID in (%s)";
-inline constexpr const char* kFindClasses =
-    "SELECT * from config where ConfigID = 259 and ElementText in (%s)";
-// Every vendor's rows of the codes; the records pick their vendor's.
-inline constexpr const char* kFindVendorItems = "SELECT * from vendoritem where ID in (%s)";
-// The rows of the customers and of the items; the records pick their pair.
-inline constexpr const char* kFindCustomerItems =
-    "SELECT * from customeritem where CustomerID in (%s) and ItemID in (%s)";
+// The rows of pairs of two key columns: "SELECT * from " TABLE " where "
+// and the pair's term for each pair, joined by " or ". Lists of both columns
+// would make every engine try every value of one with every value of the
+// other. Vendor items: every item's rows of the vendor and code.
+inline const std::string kFindPairsOf = "SELECT * from ";
+inline const std::string kVendorCodePair = "(VendorID = ? and ID = ?)";
+inline const std::string kCustomerItemPair = "(CustomerID = ? and ItemID = ?)";
 // Flags the written rows of a block: the change table and the keys.
 inline constexpr const char* kFlagChangeRowsIn = "update %s set ModiAttrib = 1 where PCUID in (%s)";
 

@@ -9,6 +9,7 @@
 // to its records for certain, or that meets any database failure, is
 // rolled back and written again in the row-by-row form.
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <unordered_set>
 #include <utility>
@@ -37,8 +38,7 @@ std::string Joined(std::int32_t first, std::int32_t second) {
 
 // The UniqueID of the row each code names, by the code's fold. False when
 // a row found cannot be matched to exactly one code.
-bool FindCodes(OdbcRecordset& rows, const std::int32_t& unique_id, const std::string& row_code,
-               const char* query, const BlockCodes& codes,
+bool FindCodes(CodeKeyRows& rows, const char* query, const BlockCodes& codes,
                std::unordered_map<std::string, std::int32_t>& keys) {
   keys.clear();
   if (codes.Codes().empty()) return true;
@@ -46,8 +46,9 @@ bool FindCodes(OdbcRecordset& rows, const std::int32_t& unique_id, const std::st
   rows.Open(Format(query, ListMarks(list.size()).c_str()), list);
   bool matched = true;
   for (; matched && !rows.IsEOF(); rows.MoveNext()) {
-    const std::string fold = FoldedCode(row_code);
-    matched = IsPlainCode(row_code) && codes.Contains(fold) && keys.emplace(fold, unique_id).second;
+    const std::string fold = FoldedCode(rows.Code);
+    matched = IsPlainCode(rows.Code) && codes.Contains(fold) &&
+              keys.emplace(fold, rows.UniqueID).second;
   }
   rows.Close();
   return matched;
@@ -75,12 +76,6 @@ std::vector<const std::string*> CodesOf(ImportTable table, const ImportRecord& r
   return {};
 }
 
-// Sorted, each once.
-std::vector<std::string> Distinct(std::vector<std::string> values) {
-  std::sort(values.begin(), values.end());
-  values.erase(std::unique(values.begin(), values.end()), values.end());
-  return values;
-}
 
 }  // namespace
 
@@ -197,9 +192,7 @@ Status ImportProcessor::ReplayBlock(std::size_t span) {
   row_half_written_ = false;
   RestoreKeyCounter();
   for (std::size_t i = 0; i < span; ++i) {
-    BlockEntry entry = std::move(block_.front());
-    block_.pop_front();
-    if (entry.record) --block_records_;
+    const BlockEntry& entry = block_[i];
     OpenReadingGroup();
     Status result = TakeLine(entry.line) ? FinishRecord() : status::kOk;
     if (result == status::kOk && record_ready_) result = ApplyLine();
@@ -213,18 +206,24 @@ Status ImportProcessor::ReplayBlock(std::size_t span) {
       }
     }
   }
+  DropBlockFront(span);
   return CommitGroupNow("update of");
 }
 
 // The entries written: their notes are made and their counts kept.
 void ImportProcessor::TakeBlock(std::size_t span) {
   for (std::size_t i = 0; i < span; ++i) {
-    BlockEntry& entry = block_.front();
-    for (std::string& note : entry.notes) Note(note);
-    counts_ += entry.counts;
-    if (entry.record) --block_records_;
-    block_.pop_front();
+    for (const std::string& note : block_[i].notes) Note(note);
+    counts_ += block_[i].counts;
   }
+  DropBlockFront(span);
+}
+
+void ImportProcessor::DropBlockFront(std::size_t span) {
+  for (std::size_t i = 0; i < span; ++i) {
+    if (block_[i].record) --block_records_;
+  }
+  block_.erase(block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(span));
 }
 
 // The entries up to the first record with a code that is no plain code or
@@ -270,22 +269,19 @@ bool ImportProcessor::LookUpBlockKeys(std::size_t span) {
   }
   std::unordered_map<std::string, std::int32_t> first_keys;
   std::unordered_map<std::string, std::int32_t> item_keys;
-  item01odbc& item = records_->item;
+  CodeKeyRows& rows = records_->codes;
   bool matched = false;
   switch (selector_) {
     case eTabItem:
-      matched = FindCodes(records_->config, records_->config.UniqueID, records_->config.ElementText,
-                          kFindClasses, first, first_keys);
+      matched = FindCodes(rows, kFindClassKeys, first, first_keys);
       break;
     case eTabVendorItem:
-      matched = FindCodes(records_->vendor, records_->vendor.UniqueID, records_->vendor.ID,
-                          kFindVendors, first, first_keys) &&
-                FindCodes(item, item.UniqueID, item.ID, kFindItems, second, item_keys);
+      matched = FindCodes(rows, kFindVendorKeys, first, first_keys) &&
+                FindCodes(rows, kFindItemKeys, second, item_keys);
       break;
     case eTabCustomerItem:
-      matched = FindCodes(records_->customer, records_->customer.UniqueID, records_->customer.ID,
-                          kFindCustomers, first, first_keys) &&
-                FindCodes(item, item.UniqueID, item.ID, kFindItems, second, item_keys);
+      matched = FindCodes(rows, kFindCustomerKeys, first, first_keys) &&
+                FindCodes(rows, kFindItemKeys, second, item_keys);
       break;
     default:
       break;
@@ -342,20 +338,29 @@ std::size_t ImportProcessor::DistinctRowSpan(std::size_t span) const {
 
 // The rows of the pass's table that the records at `entries` read, by
 // their signature. False when a row found matches no record for certain.
-bool ImportProcessor::FetchBlockRows(const std::vector<std::size_t>& entries, FoundRows& found) {
+bool ImportProcessor::FetchBlockRows(const std::vector<std::size_t>& entries,
+                                     FoundRows& found) {
   found.clear();
   BlockCodes codes;
-  std::vector<std::string> customers;
-  std::vector<std::string> items;
+  std::vector<std::pair<std::string, std::string>> pairs;  // of the two-column keys
   for (std::size_t i : entries) {
     const ImportRecord& r = *block_[i].record;
-    if (selector_ != eTabCustomerItem) {
+    if (selector_ == eTabVendorItem) {
       codes.Add(r.ID);
-    } else if (r.CustomerID != 0 && r.ItemID != 0) {
-      customers.push_back(std::to_string(r.CustomerID));
-      items.push_back(std::to_string(r.ItemID));
+      pairs.emplace_back(std::to_string(r.VendorID), r.ID);
+    } else if (selector_ == eTabCustomerItem) {
+      if (r.CustomerID != 0 && r.ItemID != 0) {
+        pairs.emplace_back(std::to_string(r.CustomerID), std::to_string(r.ItemID));
+      }
+    } else {
+      codes.Add(r.ID);
     }
   }
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+
+  // Reads every row of the query; `signature_of` fills the row's key and
+  // signature and tells whether it matches a record.
   auto read_rows = [&](OdbcRecordset& rows, const std::string& query,
                        const std::vector<std::string>& params, auto&& signature_of) {
     rows.Open(query, params);
@@ -372,6 +377,7 @@ bool ImportProcessor::FetchBlockRows(const std::vector<std::size_t>& entries, Fo
     rows.Close();
     return matched;
   };
+  // By one code column.
   auto by_code = [&](auto& rows, const char* query) {
     if (codes.Codes().empty()) return true;
     const std::vector<std::string> list = PaddedList(codes.Codes());
@@ -382,6 +388,28 @@ bool ImportProcessor::FetchBlockRows(const std::vector<std::size_t>& entries, Fo
                        return IsPlainCode(rows.ID) && codes.Contains(signature);
                      });
   };
+  // By two key columns, in queries of at most kMaxPairs pairs, so that no
+  // engine's limit on the depth of an expression is reached.
+  auto by_pairs = [&](auto& rows, const std::string& pair_term, auto&& signature_of) {
+    constexpr std::size_t kMaxPairs = 256;
+    for (std::size_t done = 0; done < pairs.size(); done += kMaxPairs) {
+      const std::size_t end = std::min(pairs.size(), done + kMaxPairs);
+      std::vector<std::string> params;
+      for (std::size_t i = done; i < end; ++i) {
+        params.push_back(pairs[i].first);
+        params.push_back(pairs[i].second);
+      }
+      const std::size_t count = std::bit_ceil(end - done);
+      for (std::size_t i = end - done; i < count; ++i) {
+        params.push_back(pairs[end - 1].first);
+        params.push_back(pairs[end - 1].second);
+      }
+      std::string query = kFindPairsOf + KindOf(selector_)->store_table + " where " + pair_term;
+      for (std::size_t i = 1; i < count; ++i) query += " or " + pair_term;
+      if (!read_rows(rows, query, params, signature_of)) return false;
+    }
+    return true;
+  };
   switch (selector_) {
     case eTabVendor:
       return by_code(records_->vendor, kFindVendors);
@@ -390,33 +418,22 @@ bool ImportProcessor::FetchBlockRows(const std::vector<std::size_t>& entries, Fo
     case eTabCustomer:
       return by_code(records_->customer, kFindCustomers);
     case eTabVendorItem: {
-      if (codes.Codes().empty()) return true;
       vendoritem01odbc& rows = records_->vendoritem;
-      const std::vector<std::string> list = PaddedList(codes.Codes());
-      return read_rows(rows, Format(kFindVendorItems, ListMarks(list.size()).c_str()), list,
-                       [&](FoundRow& row, std::string& signature) {
-                         const std::string fold = FoldedCode(rows.ID);
-                         signature = Joined(rows.VendorID, fold);
-                         row.unique_id = rows.UniqueID;
-                         row.item_id = rows.ItemID;
-                         return IsPlainCode(rows.ID) && codes.Contains(fold);
-                       });
+      return by_pairs(rows, kVendorCodePair, [&](FoundRow& row, std::string& signature) {
+        const std::string fold = FoldedCode(rows.ID);
+        signature = Joined(rows.VendorID, fold);
+        row.unique_id = rows.UniqueID;
+        row.item_id = rows.ItemID;
+        return IsPlainCode(rows.ID) && codes.Contains(fold);
+      });
     }
     case eTabCustomerItem: {
-      if (customers.empty()) return true;
       customeritem01odbc& rows = records_->customeritem;
-      const std::vector<std::string> customer_list = PaddedList(Distinct(std::move(customers)));
-      const std::vector<std::string> item_list = PaddedList(Distinct(std::move(items)));
-      std::vector<std::string> params = customer_list;
-      params.insert(params.end(), item_list.begin(), item_list.end());
-      return read_rows(rows,
-                       Format(kFindCustomerItems, ListMarks(customer_list.size()).c_str(),
-                              ListMarks(item_list.size()).c_str()),
-                       params, [&](FoundRow& row, std::string& signature) {
-                         signature = Joined(rows.CustomerID, rows.ItemID);
-                         row.unique_id = rows.UniqueID;
-                         return true;  // a pair no record names is never read
-                       });
+      return by_pairs(rows, kCustomerItemPair, [&](FoundRow& row, std::string& signature) {
+        signature = Joined(rows.CustomerID, rows.ItemID);
+        row.unique_id = rows.UniqueID;
+        return true;  // a pair no record names is never read
+      });
     }
   }
   return true;
