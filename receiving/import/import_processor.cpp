@@ -113,6 +113,7 @@ Status ImportProcessor::RunRowByRow() {
 void ImportProcessor::ReleasePass() {
   block_.clear();
   block_records_ = 0;
+  quiet_lines_ = 0;
   held_notes_ = nullptr;
   group_.reset();
   row_half_written_ = false;

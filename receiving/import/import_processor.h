@@ -93,6 +93,7 @@ class ImportProcessor {
     std::vector<std::string> notes;  // in the order the row-by-row form gives them
     ImportPassCounts counts;
     std::optional<ImportRecord> record;  // of the pass's kind, converted
+    std::size_t quiet_lines_before = 0;  // lines not kept, read before this one
   };
   // The rows a block's query found, by the signature of the record that
   // names them (BlockSignature), each as its values in exchange order.
@@ -209,6 +210,7 @@ class ImportProcessor {
   // The lines read and not yet written, and how many of them are records.
   std::vector<BlockEntry> block_;
   std::size_t block_records_ = 0;
+  std::size_t quiet_lines_ = 0;                     // read since the last line kept
   std::vector<std::string>* held_notes_ = nullptr;  // while a block line is read
   std::optional<long> key_counter_;                 // of the table, before the block's inserts
 };

@@ -47,8 +47,8 @@ bool FindCodes(CodeKeyRows& rows, const char* query, const BlockCodes& codes,
   bool matched = true;
   for (; matched && !rows.IsEOF(); rows.MoveNext()) {
     const std::string fold = FoldedCode(rows.Code);
-    matched = IsPlainCode(rows.Code) && codes.Contains(fold) &&
-              keys.emplace(fold, rows.UniqueID).second;
+    matched =
+        IsPlainCode(rows.Code) && codes.Contains(fold) && keys.emplace(fold, rows.UniqueID).second;
   }
   rows.Close();
   return matched;
@@ -75,7 +75,6 @@ std::vector<const std::string*> CodesOf(ImportTable table, const ImportRecord& r
   }
   return {};
 }
-
 
 }  // namespace
 
@@ -107,7 +106,8 @@ Status ImportProcessor::RunInBlocks() {
 }
 
 // Takes the line as the row-by-row form would, keeping its notes and counts
-// with it until its block is written.
+// with it until its block is written. A line that is no record of the pass
+// and says nothing is only counted, for the commit groups of a replay.
 void ImportProcessor::HoldLine(const FileLine& line) {
   BlockEntry& entry = block_.emplace_back();
   entry.line = line;
@@ -119,6 +119,12 @@ void ImportProcessor::HoldLine(const FileLine& line) {
   }
   held_notes_ = nullptr;
   entry.counts = std::exchange(counts_, pass_counts);
+  if (!entry.record && entry.notes.empty() && entry.counts.read == 0) {
+    block_.pop_back();
+    ++quiet_lines_;
+    return;
+  }
+  entry.quiet_lines_before = std::exchange(quiet_lines_, 0);
 }
 
 // Writes the lines at the front of the block: set-wise when it can, else
@@ -193,6 +199,14 @@ Status ImportProcessor::ReplayBlock(std::size_t span) {
   RestoreKeyCounter();
   for (std::size_t i = 0; i < span; ++i) {
     const BlockEntry& entry = block_[i];
+    for (std::size_t quiet = 0; quiet < entry.quiet_lines_before; ++quiet) {
+      OpenReadingGroup();
+      if (group_ && group_clock_.LineDone()) {
+        if (Status committed = CommitGroupNow("update of"); committed != status::kOk) {
+          return committed;
+        }
+      }
+    }
     OpenReadingGroup();
     Status result = TakeLine(entry.line) ? FinishRecord() : status::kOk;
     if (result == status::kOk && record_ready_) result = ApplyLine();
@@ -338,8 +352,7 @@ std::size_t ImportProcessor::DistinctRowSpan(std::size_t span) const {
 
 // The rows of the pass's table that the records at `entries` read, by
 // their signature. False when a row found matches no record for certain.
-bool ImportProcessor::FetchBlockRows(const std::vector<std::size_t>& entries,
-                                     FoundRows& found) {
+bool ImportProcessor::FetchBlockRows(const std::vector<std::size_t>& entries, FoundRows& found) {
   found.clear();
   BlockCodes codes;
   std::vector<std::pair<std::string, std::string>> pairs;  // of the two-column keys
