@@ -157,6 +157,7 @@ Status ImportProcessor::ApplyBlock() {
 // come down to the entries before a record that must wait for the next
 // block. False when these entries need the row-by-row form.
 bool ImportProcessor::WriteBlock(std::size_t& span) {
+  key_counter_.reset();  // read again by this block's first insert
   span = PlainCodeSpan();
   std::size_t first_record = 0;
   while (first_record < span && !block_[first_record].record) ++first_record;
