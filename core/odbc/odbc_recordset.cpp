@@ -185,8 +185,10 @@ void BindParams(SQLHSTMT statement, std::vector<Param>& params) {
 }
 
 // Texts keep at least this much room, so that most later values fit the
-// buffers bound before.
+// buffers bound before; a statement of many parameters (a list of codes, a
+// multi-row insert) binds them as they are, as its values change anyway.
 constexpr std::size_t kParamRoom = 256;
+constexpr std::size_t kRoomyParams = 64;
 
 // Moves the values of `next` into the bound `params` when they fit the
 // buffers bound before; false when the parameters must be bound anew.
@@ -269,9 +271,10 @@ struct OdbcRecordset::Impl : StatementHolder {
     SQLHSTMT handle = statement.handle.get();
     if (!statement.params_bound || !ReuseParams(statement.params, next)) {
       statement.params_bound = false;
+      const std::size_t room = next.size() <= kRoomyParams ? kParamRoom : 0;
       for (Param& p : next) {
         if (p.kind == ColumnKind::kText || p.kind == ColumnKind::kDateTime) {
-          p.text.reserve(std::max(kParamRoom, p.text.size()));
+          p.text.reserve(std::max(room, p.text.size()));
         }
       }
       statement.params = std::move(next);

@@ -45,13 +45,19 @@ inline constexpr const char* kFindClassKeys =
 inline constexpr const char* kFindVendors = "SELECT * from vendor where ID in (%s)";
 inline constexpr const char* kFindItems = "SELECT * from item where ID in (%s)";
 inline constexpr const char* kFindCustomers = "SELECT * from customer where ID in (%s)";
-// The rows of pairs of two key columns: "SELECT * from " TABLE " where "
-// and the pair's term for each pair, joined by " or ". Lists of both columns
-// would make every engine try every value of one with every value of the
-// other. Vendor items: every item's rows of the vendor and code.
+// The rows of pairs of two key columns: "SELECT * from " TABLE " where ",
+// then on MariaDB/MySQL the columns, " in (" and "(?, ?)" a pair, joined by
+// ", " (a range of the key's index), elsewhere the pair's term for each
+// pair, joined by " or " (SQLite scans the whole table for a list of row
+// values). Lists of each column would make every engine try every value of
+// one with every value of the other. Vendor items: every item's rows of the
+// vendor and code.
 inline const std::string kFindPairsOf = "SELECT * from ";
+inline const std::string kVendorCodeKeyColumns = "(VendorID, ID)";
 inline const std::string kVendorCodePair = "(VendorID = ? and ID = ?)";
+inline const std::string kCustomerItemKeyColumns = "(CustomerID, ItemID)";
 inline const std::string kCustomerItemPair = "(CustomerID = ? and ItemID = ?)";
+inline const std::string kPairMarks = "(?, ?)";
 // Flags the written rows of a block: the change table and the keys.
 inline constexpr const char* kFlagChangeRowsIn = "update %s set ModiAttrib = 1 where PCUID in (%s)";
 

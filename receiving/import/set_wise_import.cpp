@@ -402,24 +402,29 @@ bool ImportProcessor::FetchBlockRows(const std::vector<std::size_t>& entries, Fo
                        return IsPlainCode(rows.ID) && codes.Contains(signature);
                      });
   };
-  // By two key columns, in queries of at most kMaxPairs pairs, so that no
-  // engine's limit on the depth of an expression is reached.
-  auto by_pairs = [&](auto& rows, const std::string& pair_term, auto&& signature_of) {
-    constexpr std::size_t kMaxPairs = 256;
-    for (std::size_t done = 0; done < pairs.size(); done += kMaxPairs) {
-      const std::size_t end = std::min(pairs.size(), done + kMaxPairs);
-      std::vector<std::string> params;
-      for (std::size_t i = done; i < end; ++i) {
-        params.push_back(pairs[i].first);
-        params.push_back(pairs[i].second);
-      }
+  // By two key columns: on MariaDB/MySQL a list of pairs, elsewhere ORed
+  // pairs, at most 256 a query so that no engine's limit on the depth of an
+  // expression is reached.
+  const std::string& dbms = database_.DbmsName();
+  const bool pair_list = dbms == "MariaDB" || dbms == "MySQL";
+  const std::size_t max_pairs = pair_list ? 1024 : 256;
+  auto by_pairs = [&](auto& rows, const std::string& columns, const std::string& pair_term,
+                      auto&& signature_of) {
+    for (std::size_t done = 0; done < pairs.size(); done += max_pairs) {
+      const std::size_t end = std::min(pairs.size(), done + max_pairs);
       const std::size_t count = std::bit_ceil(end - done);
-      for (std::size_t i = end - done; i < count; ++i) {
-        params.push_back(pairs[end - 1].first);
-        params.push_back(pairs[end - 1].second);
+      std::vector<std::string> params;
+      for (std::size_t i = 0; i < count; ++i) {
+        const auto& pair = pairs[std::min(done + i, end - 1)];
+        params.push_back(pair.first);
+        params.push_back(pair.second);
       }
-      std::string query = kFindPairsOf + KindOf(selector_)->store_table + " where " + pair_term;
-      for (std::size_t i = 1; i < count; ++i) query += " or " + pair_term;
+      std::string query = kFindPairsOf + KindOf(selector_)->store_table + " where ";
+      query += pair_list ? columns + " in (" + kPairMarks : pair_term;
+      for (std::size_t i = 1; i < count; ++i) {
+        query += pair_list ? ", " + kPairMarks : " or " + pair_term;
+      }
+      if (pair_list) query += ")";
       if (!read_rows(rows, query, params, signature_of)) return false;
     }
     return true;
@@ -433,21 +438,23 @@ bool ImportProcessor::FetchBlockRows(const std::vector<std::size_t>& entries, Fo
       return by_code(records_->customer, kFindCustomers);
     case eTabVendorItem: {
       vendoritem01odbc& rows = records_->vendoritem;
-      return by_pairs(rows, kVendorCodePair, [&](FoundRow& row, std::string& signature) {
-        const std::string fold = FoldedCode(rows.ID);
-        signature = Joined(rows.VendorID, fold);
-        row.unique_id = rows.UniqueID;
-        row.item_id = rows.ItemID;
-        return IsPlainCode(rows.ID) && codes.Contains(fold);
-      });
+      return by_pairs(rows, kVendorCodeKeyColumns, kVendorCodePair,
+                      [&](FoundRow& row, std::string& signature) {
+                        const std::string fold = FoldedCode(rows.ID);
+                        signature = Joined(rows.VendorID, fold);
+                        row.unique_id = rows.UniqueID;
+                        row.item_id = rows.ItemID;
+                        return IsPlainCode(rows.ID) && codes.Contains(fold);
+                      });
     }
     case eTabCustomerItem: {
       customeritem01odbc& rows = records_->customeritem;
-      return by_pairs(rows, kCustomerItemPair, [&](FoundRow& row, std::string& signature) {
-        signature = Joined(rows.CustomerID, rows.ItemID);
-        row.unique_id = rows.UniqueID;
-        return true;  // a pair no record names is never read
-      });
+      return by_pairs(rows, kCustomerItemKeyColumns, kCustomerItemPair,
+                      [&](FoundRow& row, std::string& signature) {
+                        signature = Joined(rows.CustomerID, rows.ItemID);
+                        row.unique_id = rows.UniqueID;
+                        return true;  // a pair no record names is never read
+                      });
     }
   }
   return true;
