@@ -185,9 +185,11 @@ void BindParams(SQLHSTMT statement, std::vector<Param>& params) {
 }
 
 // Texts keep at least this much room, so that most later values fit the
-// buffers bound before; a statement of many parameters (a list of codes, a
-// multi-row insert) binds them as they are, as its values change anyway.
+// buffers bound before and the statement runs again without binding anew. A
+// statement of many parameters (a list of codes, a multi-row insert) keeps
+// less, for the sake of memory; codes and names are short.
 constexpr std::size_t kParamRoom = 256;
+constexpr std::size_t kBulkParamRoom = 64;
 constexpr std::size_t kRoomyParams = 64;
 
 // Moves the values of `next` into the bound `params` when they fit the
@@ -271,11 +273,15 @@ struct OdbcRecordset::Impl : StatementHolder {
     SQLHSTMT handle = statement.handle.get();
     if (!statement.params_bound || !ReuseParams(statement.params, next)) {
       statement.params_bound = false;
-      const std::size_t room = next.size() <= kRoomyParams ? kParamRoom : 0;
-      for (Param& p : next) {
-        if (p.kind == ColumnKind::kText || p.kind == ColumnKind::kDateTime) {
-          p.text.reserve(std::max(room, p.text.size()));
-        }
+      // A buffer bound before keeps its room, so that a column's buffer
+      // soon holds its longest value and the binding stays.
+      const std::size_t room = next.size() <= kRoomyParams ? kParamRoom : kBulkParamRoom;
+      for (std::size_t i = 0; i < next.size(); ++i) {
+        Param& p = next[i];
+        if (p.kind != ColumnKind::kText && p.kind != ColumnKind::kDateTime) continue;
+        const std::size_t kept =
+            i < statement.params.size() ? statement.params[i].text.capacity() : 0;
+        p.text.reserve(std::max({room, kept, p.text.size()}));
       }
       statement.params = std::move(next);
       BindParams(handle, statement.params);

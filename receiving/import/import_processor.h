@@ -136,6 +136,7 @@ class ImportProcessor {
   std::vector<const FoundRow*> NamedRows(const FoundRows& found, const ImportRecord& r) const;
   bool DecideBlockRecord(BlockEntry& entry, const FoundRows& found, const FoundRow*& stored);
   std::string BlockSignature(const ImportRecord& r) const;
+  bool NewRowKeys(const std::vector<std::size_t>& added, std::vector<std::int32_t>& keys);
   void FlagBlockRows(const std::vector<std::int32_t>& unique_ids);
   void SaveKeyCounter();
   void RestoreKeyCounter() noexcept;

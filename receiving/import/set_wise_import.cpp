@@ -549,16 +549,38 @@ bool ImportProcessor::WriteBlockRows(Rows& rows, const ColumnMap<Row>& map, std:
   }
   if (!new_rows.empty()) SaveKeyCounter();
   rows.InsertRows(new_rows, "UniqueID");
-  if (!added.empty()) {
-    // The keys the database gave the new rows.
-    if (!FetchBlockRows(added, found)) return false;
-    for (std::size_t i : added) {
-      const std::vector<const FoundRow*> rows_now = NamedRows(found, *block_[i].record);
-      if (rows_now.size() != 1) return false;
-      written.push_back(rows_now.front()->unique_id);
-    }
-  }
+  if (!added.empty() && !NewRowKeys(added, written)) return false;
   if (!written.empty()) FlagBlockRows(written);
+  return true;
+}
+
+// Adds the keys the database gave the new rows of the entries `added` to
+// `keys`; false when a new row cannot be found for certain.
+bool ImportProcessor::NewRowKeys(const std::vector<std::size_t>& added,
+                                 std::vector<std::int32_t>& keys) {
+  const char* by_code = selector_ == eTabVendor     ? kFindVendorKeys
+                        : selector_ == eTabItem     ? kFindItemKeys
+                        : selector_ == eTabCustomer ? kFindCustomerKeys
+                                                    : nullptr;
+  if (by_code != nullptr) {
+    BlockCodes codes;
+    for (std::size_t i : added) codes.Add(block_[i].record->ID);
+    std::unordered_map<std::string, std::int32_t> found;
+    if (!FindCodes(records_->codes, by_code, codes, found)) return false;
+    for (std::size_t i : added) {
+      const auto key = found.find(FoldedCode(block_[i].record->ID));
+      if (key == found.end()) return false;
+      keys.push_back(key->second);
+    }
+    return true;
+  }
+  FoundRows found;
+  if (!FetchBlockRows(added, found)) return false;
+  for (std::size_t i : added) {
+    const std::vector<const FoundRow*> rows = NamedRows(found, *block_[i].record);
+    if (rows.size() != 1) return false;
+    keys.push_back(rows.front()->unique_id);
+  }
   return true;
 }
 
