@@ -94,15 +94,20 @@ void ExportProcessor::CutBackFile() {
 
 // The receipts are read in one read transaction, so that the pass sees one
 // state of them and SQLite takes its read lock once. It ends before the
-// marking, which the hand-held synchronisation must not wait for. Without
-// it (a driver that refuses) every query reads on its own.
+// marking, which the hand-held synchronisation must not wait for. Within it
+// a vendor, item or list text is looked up once. Without it (a driver that
+// refuses) every query reads on its own.
 Status ExportProcessor::ReadAndWrite() {
   std::optional<OdbcTransaction> reading;
   try {
     reading.emplace(database_);
+    reading_one_state_ = true;
   } catch (const DbError&) {
   }
-  return WriteHeaders();
+  const Status written = WriteHeaders();
+  reading_one_state_ = false;
+  looked_up_.clear();
+  return written;
 }
 
 Status ExportProcessor::WriteHeaders() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,11 @@ class ExportProcessor {
   std::size_t records_written_[3] = {};        // headers, lines, details
   std::vector<std::int32_t> written_headers_;  // UniqueIDs, in the order written
   TextLookup lookup_;
+  // The texts looked up in this pass's read transaction, by table and key;
+  // none without one.
+  using LookupKey = std::pair<int, std::int32_t>;
+  bool reading_one_state_ = false;
+  std::map<LookupKey, std::string> looked_up_;
   std::function<void(OdbcDatabase&)> before_marking_;
 };
 

@@ -46,6 +46,11 @@ std::string ExportProcessor::LookupText(int kind, std::int32_t id) {
     default:
       return std::string();
   }
+  // Inside the pass's read transaction a row reads the same every time.
+  const LookupKey key{kind == kLookupLocation ? kLookupUser : kind, id};
+  if (reading_one_state_) {
+    if (const auto found = looked_up_.find(key); found != looked_up_.end()) return found->second;
+  }
 
   Status step = status::kOpenQuery;
   try {
@@ -59,6 +64,7 @@ std::string ExportProcessor::LookupText(int kind, std::int32_t id) {
     }
     step = status::kCloseRecordset;
     records->Close();
+    if (reading_one_state_) looked_up_.emplace(key, text);
     return text;
   } catch (const DbError& error) {
     ReportDbFailure(sql_text_, error);
