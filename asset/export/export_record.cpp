@@ -1,6 +1,5 @@
 #include "asset/export/export_record.h"
 
-#include <cstdio>
 #include <string_view>
 
 namespace palvo::asset {
@@ -9,6 +8,24 @@ namespace {
 constexpr std::size_t kRecordBytes = 246;  // 245 and the line feed
 constexpr std::size_t kSpareColumn = 226;  // the blanks of 226-235
 constexpr std::size_t kSpareWidth = 10;
+
+// Writes `value` as printf's "%0<width>ld" does, ending just before `end`,
+// and returns where it starts: zero-padded to `width` characters, a minus
+// sign counted among them; a wider number stays whole. At most 20 + `width`
+// characters go before `end`.
+char* PrintZeroPadded(long value, std::size_t width, char* end) {
+  unsigned long magnitude =
+      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  char* at = end;
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  const std::size_t sign = value < 0 ? 1 : 0;
+  while (static_cast<std::size_t>(end - at) + sign < width) *--at = '0';
+  if (value < 0) *--at = '-';
+  return at;
+}
 
 // The record put together field by field, left to right, on a line of
 // blanks. Each field keeps its first `width` bytes in its own columns; what
@@ -26,11 +43,21 @@ class RecordLine {
     column_ += width;
   }
   void PutExcess() { Put(excess_, kSpareWidth); }
-  // A number as printf formats it, e.g. "%05ld".
-  void PutNumber(const char* format, long value, std::size_t width) {
-    char digits[24];
-    const int length = std::snprintf(digits, sizeof digits, format, value);
-    Put(std::string_view(digits, length > 0 ? static_cast<std::size_t>(length) : 0), width);
+  // A number zero-padded to its width, as "%05ld" writes it.
+  void PutNumber(long value, std::size_t width) {
+    char digits[32];
+    char* const end = digits + sizeof digits;
+    const char* start = PrintZeroPadded(value, width, end);
+    Put(std::string_view(start, static_cast<std::size_t>(end - start)), width);
+  }
+  // "%Y%m%d" of the date, as "%04d%02d%02d" writes it.
+  void PutDate(const DateTime& date) {
+    char digits[72];
+    char* const end = digits + sizeof digits;
+    char* start = PrintZeroPadded(date.day, 2, end);
+    start = PrintZeroPadded(date.month, 2, start);
+    start = PrintZeroPadded(date.year, 4, start);
+    Put(std::string_view(start, static_cast<std::size_t>(end - start)), 8);
   }
   void End() { line_[kRecordBytes - 1] = '\n'; }
 
@@ -64,23 +91,18 @@ bool FormatAssetRecord(const masterexport04dao& row, FileEncoding& encoding, std
     return true;
   };
   if (!put_text("ID", row.ID, 12)) return false;
-  line.PutNumber("%05ld", static_cast<long>(row.DeptID), 5);
+  line.PutNumber(row.DeptID, 5);
   if (!put_text("DeptDescr", row.DeptDescr, 30)) return false;
   if (!put_text("Descr", row.Descr, 60)) return false;
-  line.PutNumber("%04ld", static_cast<long>(row.LocationID), 4);
+  line.PutNumber(row.LocationID, 4);
   if (!put_text("LocationDescr", row.LocationDescr, 30)) return false;
   if (!put_text("ModelNo", row.ModelNo, 30)) return false;
   if (!put_text("SerialNo", row.SerialNo, 25)) return false;
   if (!put_text("CustodianDescr", row.CustodianDescr, 30)) return false;
   line.PutExcess();
   if (!put_text("ScannedYN", row.ScannedYN, 1)) return false;
-  // "%Y%m%d"; no date leaves 8 blanks.
-  if (const OptionalDateTime& date = row.ScanDateTime) {
-    char digits[40];
-    const int length =
-        std::snprintf(digits, sizeof digits, "%04d%02d%02d", date->year, date->month, date->day);
-    line.Put(std::string_view(digits, length > 0 ? static_cast<std::size_t>(length) : 0), 8);
-  }
+  // No date leaves 8 blanks.
+  if (row.ScanDateTime) line.PutDate(*row.ScanDateTime);
   line.End();
   return true;
 }
