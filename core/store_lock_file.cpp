@@ -59,11 +59,15 @@ StoreLockFile::Result StoreLockFile::Take(const std::string& store_path,
     std::this_thread::sleep_for(kPoll);
   }
   // Ours now: say who holds it. The file's content is only ever read for
-  // that note, so a failed write costs nothing but the note.
+  // that note, so a failed write costs nothing but the note (an empty file
+  // names no holder). Written over the last holder's line and then cut to
+  // its own length: emptying the file first would make the file system free
+  // its block and write it out again at the close, a cost of every run.
   const std::string holder = Format("process %ld, started %s\n", ProcessId(), Now().c_str());
-  if (TruncateFile(fd.get(), 0)) {
-    [[maybe_unused]] const long written = WriteAt(fd.get(), holder.data(), holder.size(), 0);
-  }
+  const bool written =
+      WriteAt(fd.get(), holder.data(), holder.size(), 0) == static_cast<long>(holder.size());
+  [[maybe_unused]] const bool cut =
+      TruncateFile(fd.get(), written ? static_cast<std::int64_t>(holder.size()) : 0);
   fd_ = std::move(fd);
   return Result::kTaken;
 }

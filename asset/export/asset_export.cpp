@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "asset/export/export_query.h"
 #include "asset/export/export_record.h"
@@ -17,15 +18,17 @@ namespace palvo::asset {
 namespace {
 
 // Writes the text as a Windows text file does: every line feed becomes a
-// carriage return and a line feed.
+// carriage return and a line feed. As with fputs, a NUL byte ends the text.
 bool PutText(const std::string& text, std::FILE* file) {
-  std::string translated;
-  translated.reserve(text.size() + 1);
-  for (char c : text) {
-    if (c == '\n') translated.push_back('\r');
-    translated.push_back(c);
+  std::string_view rest(text.c_str());
+  for (;;) {
+    const std::size_t end = rest.find('\n');
+    const std::size_t length = end == std::string_view::npos ? rest.size() : end;
+    if (std::fwrite(rest.data(), 1, length, file) != length) return false;
+    if (end == std::string_view::npos) return true;
+    if (std::fwrite("\r\n", 1, 2, file) != 2) return false;
+    rest.remove_prefix(end + 1);
   }
-  return std::fputs(translated.c_str(), file) != EOF;
 }
 
 }  // namespace
@@ -93,13 +96,12 @@ Status AssetExportProcessor::OpenAssetQuery(masterexport04dao& query) {
 // A text that the file's character set cannot write fails the record with
 // a box, as a write the file refuses does.
 Status AssetExportProcessor::WriteAssetRecord(const masterexport04dao& row) {
-  std::string record;
-  if (UnwritableText refusal; !FormatAssetRecord(row, encoding_, record, refusal)) {
+  if (UnwritableText refusal; !FormatAssetRecord(row, encoding_, record_, refusal)) {
     Report("Could not write asset export record of asset " + row.ID + ": " +
            UnwritableTextReason(refusal, encoding_));
     return status::kWriteExport;
   }
-  if (!PutText(record, file_.get())) {
+  if (!PutText(record_, file_.get())) {
     Note("the asset export file " + path_ + " cannot be written: " + std::strerror(errno));
     return status::kWriteExport;
   }

@@ -42,6 +42,7 @@ class AssetExportProcessor {
 
   std::string sql_;
   std::string path_;
+  std::string record_;  // the record being written, kept from row to row
   Counts counts_;
   SqliteDatabase database_;
   FilePtr file_;           // during the export only

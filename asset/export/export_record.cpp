@@ -1,79 +1,109 @@
 #include "asset/export/export_record.h"
 
-#include "core/format.h"
+#include <string_view>
 
 namespace palvo::asset {
 namespace {
 
-// A text left-aligned and padded with blanks to `width`; longer texts stay
-// whole.
-std::string Padded(const std::string& text, std::size_t width) {
-  std::string padded = text;
-  if (padded.size() < width) padded.append(width - padded.size(), ' ');
-  return padded;
+constexpr std::size_t kRecordBytes = 246;  // 245 and the line feed
+constexpr std::size_t kSpareColumn = 226;  // the blanks of 226-235
+constexpr std::size_t kSpareWidth = 10;
+
+// Writes `value` as printf's "%0<width>ld" does, ending just before `end`,
+// and returns where it starts: zero-padded to `width` characters, a minus
+// sign counted among them; a wider number stays whole. At most 20 + `width`
+// characters go before `end`.
+char* PrintZeroPadded(long value, std::size_t width, char* end) {
+  unsigned long magnitude =
+      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  char* at = end;
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  const std::size_t sign = value < 0 ? 1 : 0;
+  while (static_cast<std::size_t>(end - at) + sign < width) *--at = '0';
+  if (value < 0) *--at = '-';
+  return at;
 }
 
-// "%Y%m%d" right-aligned to 8 characters; no date gives 8 blanks.
-std::string ScanDate(const OptionalDateTime& date) {
-  if (!date) return std::string(8, ' ');
-  std::string formatted = Format("%04d%02d%02d", date->year, date->month, date->day);
-  return formatted.size() < 8 ? std::string(8 - formatted.size(), ' ') + formatted : formatted;
-}
+// The record put together field by field, left to right, on a line of
+// blanks. Each field keeps its first `width` bytes in its own columns; what
+// a field before column 226 holds beyond its width goes into the blanks of
+// 226-235, a later field's excess before an earlier one's, and what does
+// not fit there is cut off. Fields after those blanks are cut to their
+// width.
+class RecordLine {
+ public:
+  explicit RecordLine(std::string& line) : line_(line) { line_.assign(kRecordBytes, ' '); }
+
+  void Put(std::string_view text, std::size_t width) {
+    text.copy(line_.data() + column_, width);
+    if (column_ < kSpareColumn && text.size() > width) excess_.insert(0, text.substr(width));
+    column_ += width;
+  }
+  void PutExcess() { Put(excess_, kSpareWidth); }
+  // A number zero-padded to its width, as "%05ld" writes it.
+  void PutNumber(long value, std::size_t width) {
+    char digits[32];
+    char* const end = digits + sizeof digits;
+    const char* start = PrintZeroPadded(value, width, end);
+    Put(std::string_view(start, static_cast<std::size_t>(end - start)), width);
+  }
+  // "%Y%m%d" of the date, as "%04d%02d%02d" writes it.
+  void PutDate(const DateTime& date) {
+    char digits[72];
+    char* const end = digits + sizeof digits;
+    char* start = PrintZeroPadded(date.day, 2, end);
+    start = PrintZeroPadded(date.month, 2, start);
+    start = PrintZeroPadded(date.year, 4, start);
+    Put(std::string_view(start, static_cast<std::size_t>(end - start)), 8);
+  }
+  void End() { line_[kRecordBytes - 1] = '\n'; }
+
+ private:
+  std::string& line_;
+  std::size_t column_ = 0;
+  std::string excess_;
+};
 
 }  // namespace
 
-// Each field is inserted at its start column into a line of blanks, pushing
-// what stands behind it to the right: a value wider than its field keeps
-// every later field in its columns and carries its excess into the blanks
-// of 226-235, where what does not fit is cut off at the end. Texts are
-// converted before they are padded, so widths count bytes of the file.
+// This is what inserting each field at its start column into a line of
+// blanks gives, pushing what stands behind it to the right, and cutting the
+// line to 246 bytes at the end: a value wider than its field keeps every
+// later field in its columns. Texts are converted before they are put in,
+// so widths count bytes of the file.
 bool FormatAssetRecord(const masterexport04dao& row, FileEncoding& encoding, std::string& record,
                        UnwritableText& refusal) {
-  std::string id = row.ID;
-  std::string dept_descr = row.DeptDescr;
-  std::string descr = row.Descr;
-  std::string location_descr = row.LocationDescr;
-  std::string model_no = row.ModelNo;
-  std::string serial_no = row.SerialNo;
-  std::string custodian_descr = row.CustodianDescr;
-  std::string scanned = row.ScannedYN;
-  const struct {
-    const char* field;
-    std::string* text;
-  } texts[] = {
-      {"ID", &id},
-      {"DeptDescr", &dept_descr},
-      {"Descr", &descr},
-      {"LocationDescr", &location_descr},
-      {"ModelNo", &model_no},
-      {"SerialNo", &serial_no},
-      {"CustodianDescr", &custodian_descr},
-      {"ScannedYN", &scanned},
+  RecordLine line(record);
+  std::string converted;
+  // A stored text in the file's character set; a UTF-8 file takes it as it
+  // is stored.
+  const auto put_text = [&](const char* field, const std::string& text, std::size_t width) {
+    if (encoding.IsUtf8()) {
+      line.Put(text, width);
+      return true;
+    }
+    converted = text;
+    if (!ToFileBytes(encoding, field, converted, refusal)) return false;
+    line.Put(converted, width);
+    return true;
   };
-  for (const auto& text : texts) {
-    if (!ToFileBytes(encoding, text.field, *text.text, refusal)) return false;
-  }
-  std::string line(246, ' ');
-  const struct {
-    std::size_t column;
-    std::string text;
-  } fields[] = {
-      {0, Padded(id, 12)},
-      {12, Format("%05ld", static_cast<long>(row.DeptID))},
-      {17, Padded(dept_descr, 30)},
-      {47, Padded(descr, 60)},
-      {107, Format("%04ld", static_cast<long>(row.LocationID))},
-      {111, Padded(location_descr, 30)},
-      {141, Padded(model_no, 30)},
-      {171, Padded(serial_no, 25)},
-      {196, Padded(custodian_descr, 30)},
-      {236, Padded(scanned, 1)},
-      {237, ScanDate(row.ScanDateTime)},
-      {245, "\n"},
-  };
-  for (const auto& field : fields) line.insert(field.column, field.text);
-  line.resize(246);
-  record = std::move(line);
+  if (!put_text("ID", row.ID, 12)) return false;
+  line.PutNumber(row.DeptID, 5);
+  if (!put_text("DeptDescr", row.DeptDescr, 30)) return false;
+  if (!put_text("Descr", row.Descr, 60)) return false;
+  line.PutNumber(row.LocationID, 4);
+  if (!put_text("LocationDescr", row.LocationDescr, 30)) return false;
+  if (!put_text("ModelNo", row.ModelNo, 30)) return false;
+  if (!put_text("SerialNo", row.SerialNo, 25)) return false;
+  if (!put_text("CustodianDescr", row.CustodianDescr, 30)) return false;
+  line.PutExcess();
+  if (!put_text("ScannedYN", row.ScannedYN, 1)) return false;
+  // No date leaves 8 blanks.
+  if (row.ScanDateTime) line.PutDate(*row.ScanDateTime);
+  line.End();
   return true;
 }
 

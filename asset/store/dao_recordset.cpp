@@ -1,5 +1,7 @@
 #include "asset/store/dao_recordset.h"
 
+#include <string_view>
+
 #include "asset/store/sqlite_error.h"
 #include "core/date_time.h"
 #include "core/text.h"
@@ -25,22 +27,29 @@ class RowLoader : public FieldExchange {
     value = static_cast<std::int16_t>(sqlite3_column_int64(statement_, Next()));
   }
   // Read by its length, so that a text holding a NUL byte reads back whole.
+  // Assigned in place: a field read row after row keeps its storage.
   void Text(const char*, std::string& value) override {
-    value = ColumnText(Next()).value_or(std::string());
+    const std::optional<std::string_view> text = ColumnText(Next());
+    if (text) {
+      value.assign(*text);
+    } else {
+      value.clear();
+    }
   }
   void Date(const char* name, OptionalDateTime& value) override {
-    std::optional<std::string> text = ColumnText(Next());
+    const std::optional<std::string_view> text = ColumnText(Next());
     value = text ? ParseDateTime(*text) : std::nullopt;
     if (text && !value) unread_dates_.emplace_back(BareColumnName(name));
   }
 
  private:
   int Next() { return columns_[index_++]; }
-  std::optional<std::string> ColumnText(int column) {
+  // The engine's own copy of the column's text, valid until the next step.
+  std::optional<std::string_view> ColumnText(int column) {
     const unsigned char* text = sqlite3_column_text(statement_, column);
     if (text == nullptr) return std::nullopt;
     int bytes = sqlite3_column_bytes(statement_, column);
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
+    return std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
   }
   sqlite3_stmt* statement_;
   const std::vector<int>& columns_;

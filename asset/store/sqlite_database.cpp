@@ -15,8 +15,11 @@ void SqliteDatabase::Open(const std::string& path) {
   // "file:x?mode=memory" is a new temporary database. The setting always
   // names a file, so such a name is one in the working folder.
   const std::string file = path.starts_with("file:") ? "./" + path : path;
+  // One thread at a time uses a connection, so the engine need not take the
+  // connection's mutex around every call (a row's columns are many calls).
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   ConnectionPtr connection(raw);
   if (rc != SQLITE_OK) throw ConnectionError(raw);
   sqlite3_extended_result_codes(raw, 1);
