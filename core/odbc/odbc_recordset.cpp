@@ -433,7 +433,7 @@ void OdbcRecordset::Update() {
 // Parameters in one statement at most: within what every engine takes
 // (SQL Server: 2,100), and the row counts of a statement powers of two or
 // the full count, so that a pass prepares few distinct texts.
-constexpr std::size_t kMaxInsertParams = 2000;
+constexpr std::size_t kMaxInsertParams = 1000;
 
 void OdbcRecordset::InsertRows(const std::vector<std::vector<FieldValue>>& rows,
                                const char* assigned) {

@@ -37,6 +37,17 @@ std::vector<std::string> PaddedList(std::vector<std::string> values) {
   return values;
 }
 
+std::vector<std::vector<std::string>> PaddedLists(const std::vector<std::string>& values) {
+  std::vector<std::vector<std::string>> lists;
+  for (std::size_t done = 0; done < values.size(); done += kMostInList) {
+    const auto begin = values.begin() + static_cast<std::ptrdiff_t>(done);
+    const auto end =
+        values.begin() + static_cast<std::ptrdiff_t>(std::min(values.size(), done + kMostInList));
+    lists.push_back(PaddedList(std::vector<std::string>(begin, end)));
+  }
+  return lists;
+}
+
 std::string ListMarks(std::size_t count) {
   std::string marks;
   marks.reserve(count * 3);

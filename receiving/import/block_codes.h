@@ -39,6 +39,10 @@ class BlockCodes {
 // The statement list of `values`: padded to a power of two by repeating the
 // last, so that the lists of a pass make few distinct statement texts.
 std::vector<std::string> PaddedList(std::vector<std::string> values);
+// `values` as padded lists of at most kMostInList values each: drivers
+// handle smaller statements faster and with less memory.
+inline constexpr std::size_t kMostInList = 512;
+std::vector<std::vector<std::string>> PaddedLists(const std::vector<std::string>& values);
 // "?, ?, ?" for `count` values.
 std::string ListMarks(std::size_t count);
 

@@ -41,17 +41,18 @@ std::string Joined(std::int32_t first, std::int32_t second) {
 bool FindCodes(CodeKeyRows& rows, const char* query, const BlockCodes& codes,
                std::unordered_map<std::string, std::int32_t>& keys) {
   keys.clear();
-  if (codes.Codes().empty()) return true;
-  const std::vector<std::string> list = PaddedList(codes.Codes());
-  rows.Open(Format(query, ListMarks(list.size()).c_str()), list);
-  bool matched = true;
-  for (; matched && !rows.IsEOF(); rows.MoveNext()) {
-    const std::string fold = FoldedCode(rows.Code);
-    matched =
-        IsPlainCode(rows.Code) && codes.Contains(fold) && keys.emplace(fold, rows.UniqueID).second;
+  for (const std::vector<std::string>& list : PaddedLists(codes.Codes())) {
+    rows.Open(Format(query, ListMarks(list.size()).c_str()), list);
+    bool matched = true;
+    for (; matched && !rows.IsEOF(); rows.MoveNext()) {
+      const std::string fold = FoldedCode(rows.Code);
+      matched = IsPlainCode(rows.Code) && codes.Contains(fold) &&
+                keys.emplace(fold, rows.UniqueID).second;
+    }
+    rows.Close();
+    if (!matched) return false;
   }
-  rows.Close();
-  return matched;
+  return true;
 }
 
 std::int32_t KeyOf(const std::unordered_map<std::string, std::int32_t>& keys,
@@ -393,21 +394,23 @@ bool ImportProcessor::FetchBlockRows(const std::vector<std::size_t>& entries, Fo
   };
   // By one code column.
   auto by_code = [&](auto& rows, const char* query) {
-    if (codes.Codes().empty()) return true;
-    const std::vector<std::string> list = PaddedList(codes.Codes());
-    return read_rows(rows, Format(query, ListMarks(list.size()).c_str()), list,
-                     [&](FoundRow& row, std::string& signature) {
-                       signature = FoldedCode(rows.ID);
-                       row.unique_id = rows.UniqueID;
-                       return IsPlainCode(rows.ID) && codes.Contains(signature);
-                     });
+    for (const std::vector<std::string>& list : PaddedLists(codes.Codes())) {
+      const bool matched = read_rows(rows, Format(query, ListMarks(list.size()).c_str()), list,
+                                     [&](FoundRow& row, std::string& signature) {
+                                       signature = FoldedCode(rows.ID);
+                                       row.unique_id = rows.UniqueID;
+                                       return IsPlainCode(rows.ID) && codes.Contains(signature);
+                                     });
+      if (!matched) return false;
+    }
+    return true;
   };
   // By two key columns: on MariaDB/MySQL a list of pairs, elsewhere ORed
   // pairs, at most 256 a query so that no engine's limit on the depth of an
   // expression is reached.
   const std::string& dbms = database_.DbmsName();
   const bool pair_list = dbms == "MariaDB" || dbms == "MySQL";
-  const std::size_t max_pairs = pair_list ? 1024 : 256;
+  const std::size_t max_pairs = pair_list ? 512 : 256;
   auto by_pairs = [&](auto& rows, const std::string& columns, const std::string& pair_term,
                       auto&& signature_of) {
     for (std::size_t done = 0; done < pairs.size(); done += max_pairs) {
@@ -614,10 +617,11 @@ void ImportProcessor::FlagBlockRows(const std::vector<std::int32_t>& unique_ids)
   std::vector<std::string> keys;
   keys.reserve(unique_ids.size());
   for (std::int32_t id : unique_ids) keys.push_back(std::to_string(id));
-  keys = PaddedList(std::move(keys));
-  database_.ExecuteSql(
-      Format(kFlagChangeRowsIn, KindOf(selector_)->change_table, ListMarks(keys.size()).c_str()),
-      keys);
+  for (const std::vector<std::string>& list : PaddedLists(keys)) {
+    database_.ExecuteSql(
+        Format(kFlagChangeRowsIn, KindOf(selector_)->change_table, ListMarks(list.size()).c_str()),
+        list);
+  }
 }
 
 }  // namespace palvo
