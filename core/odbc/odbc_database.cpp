@@ -256,13 +256,14 @@ void OdbcDatabase::Close() {
   open_ = false;
   in_transaction_ = false;
   autocommit_ = true;
+  engine_timeout_ = -1;
   dbms_name_.clear();
   identifier_quote_.clear();
 }
 
 void OdbcDatabase::SetQueryTimeout(int seconds) {
   query_timeout_ = seconds;
-  if (open_) ApplyEngineTimeout();
+  if (open_ && engine_timeout_ != seconds) ApplyEngineTimeout();
 }
 
 void OdbcDatabase::ApplyEngineTimeout() {
@@ -271,6 +272,7 @@ void OdbcDatabase::ApplyEngineTimeout() {
   if (dbms_name_ == "MariaDB") {
     ExecuteSql("SET SESSION max_statement_time=" + std::to_string(query_timeout_));
   }
+  engine_timeout_ = query_timeout_;
 }
 
 OdbcHandle OdbcDatabase::NewStatement() {

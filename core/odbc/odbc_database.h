@@ -102,6 +102,7 @@ class OdbcDatabase {
   bool in_transaction_ = false;
   bool autocommit_ = true;  // the connection's own setting
   int query_timeout_ = 0;
+  int engine_timeout_ = -1;  // the engine's own limit as set on this session
   std::string dbms_name_;
   std::string identifier_quote_;
   std::vector<StatementHolder*> holders_;
