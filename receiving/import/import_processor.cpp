@@ -97,11 +97,7 @@ Status ImportProcessor::RunRowByRow() {
         return applied;
       }
     }
-    if (group_ && group_clock_.LineDone()) {
-      if (Status committed = CommitGroupNow("update of"); committed != status::kOk) {
-        return committed;
-      }
-    }
+    if (Status committed = LineDoneInGroup(); committed != status::kOk) return committed;
   }
   if (result != status::kEndOfImportFile) {
     EndGroupAfterFailure();
@@ -403,6 +399,12 @@ Status ImportProcessor::CommitGroupNow(const char* write) {
     return status::kOk;
   }
   return CommitGroupStep(write);
+}
+
+// One more line read in the group; commits it when due.
+Status ImportProcessor::LineDoneInGroup() {
+  if (!group_ || !group_clock_.LineDone()) return status::kOk;
+  return CommitGroupNow("update of");
 }
 
 Status ImportProcessor::CommitGroupStep(const char* write) {

@@ -163,6 +163,7 @@ class ImportProcessor {
   void OpenReadingGroup() noexcept;
   Status CommitGroupNow(const char* write);
   Status CommitGroupStep(const char* write);
+  Status LineDoneInGroup();
   void EndGroupAfterFailure() noexcept;
 
   // Notes of a pass.

@@ -172,25 +172,19 @@ bool ImportProcessor::WriteBlock(std::size_t& span) {
   OpenGroup();
   if (!LookUpBlockKeys(span)) return false;
   span = DistinctRowSpan(span);
-  bool written = false;
   switch (selector_) {
     case eTabVendor:
-      written = WriteBlockRows(records_->vendor, kPartyColumns, span);
-      break;
+      return WriteBlockRows(records_->vendor, kPartyColumns, span);
     case eTabItem:
-      written = WriteBlockRows(records_->item, kItemColumns, span);
-      break;
+      return WriteBlockRows(records_->item, kItemColumns, span);
     case eTabVendorItem:
-      written = WriteBlockRows(records_->vendoritem, kVendorItemColumns, span);
-      break;
+      return WriteBlockRows(records_->vendoritem, kVendorItemColumns, span);
     case eTabCustomer:
-      written = WriteBlockRows(records_->customer, kPartyColumns, span);
-      break;
+      return WriteBlockRows(records_->customer, kPartyColumns, span);
     case eTabCustomerItem:
-      written = WriteBlockRows(records_->customeritem, kCustomerItemColumns, span);
-      break;
+      return WriteBlockRows(records_->customeritem, kCustomerItemColumns, span);
   }
-  return written;
+  return false;
 }
 
 // The block's transaction, if any, is rolled back: its entries are taken
@@ -203,11 +197,7 @@ Status ImportProcessor::ReplayBlock(std::size_t span) {
     const BlockEntry& entry = block_[i];
     for (std::size_t quiet = 0; quiet < entry.quiet_lines_before; ++quiet) {
       OpenReadingGroup();
-      if (group_ && group_clock_.LineDone()) {
-        if (Status committed = CommitGroupNow("update of"); committed != status::kOk) {
-          return committed;
-        }
-      }
+      if (Status committed = LineDoneInGroup(); committed != status::kOk) return committed;
     }
     OpenReadingGroup();
     Status result = TakeLine(entry.line) ? FinishRecord() : status::kOk;
@@ -216,11 +206,7 @@ Status ImportProcessor::ReplayBlock(std::size_t span) {
       EndGroupAfterFailure();
       return result;
     }
-    if (group_ && group_clock_.LineDone()) {
-      if (Status committed = CommitGroupNow("update of"); committed != status::kOk) {
-        return committed;
-      }
-    }
+    if (Status committed = LineDoneInGroup(); committed != status::kOk) return committed;
   }
   DropBlockFront(span);
   return CommitGroupNow("update of");
