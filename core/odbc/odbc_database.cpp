@@ -305,21 +305,32 @@ void OdbcDatabase::ExecuteSql(const std::string& sql, const std::vector<std::str
 }
 
 void OdbcDatabase::ExecuteForKey(const std::string& sql, std::int32_t key) {
+  ExecuteForKeys(sql, {key});
+}
+
+void OdbcDatabase::ExecuteForKeys(const std::string& sql, const std::vector<std::int32_t>& keys) {
   auto found = key_statements_.find(sql);
   if (found == key_statements_.end()) {
-    KeyStatement statement{NewStatement(), std::make_unique<SQLINTEGER>(0)};
+    KeyStatement statement{NewStatement(), std::vector<SQLINTEGER>(keys.size())};
     SQLHSTMT handle = statement.handle.get();
     std::string text = NativeSql(sql);
     CheckOdbc(SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(text.data()),
                          static_cast<SQLINTEGER>(text.size())),
               SQL_HANDLE_STMT, handle);
-    CheckOdbc(SQLBindParameter(handle, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0,
-                               statement.key.get(), 0, nullptr),
-              SQL_HANDLE_STMT, handle);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      CheckOdbc(SQLBindParameter(handle, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                 SQL_C_SLONG, SQL_INTEGER, 10, 0, &statement.keys[i], 0, nullptr),
+                SQL_HANDLE_STMT, handle);
+    }
     found = key_statements_.emplace(sql, std::move(statement)).first;
   }
-  *found->second.key = key;
-  SQLHSTMT handle = found->second.handle.get();
+  KeyStatement& statement = found->second;
+  if (statement.keys.size() != keys.size()) {
+    throw DbError(SQL_ERROR, "The statement takes " + std::to_string(statement.keys.size()) +
+                                 " keys, not " + std::to_string(keys.size()));
+  }
+  std::copy(keys.begin(), keys.end(), statement.keys.begin());
+  SQLHSTMT handle = statement.handle.get();
   CheckOdbc(SQLExecute(handle), SQL_HANDLE_STMT, handle);
   // An action statement leaves no cursor; a driver may keep a result open.
   SQLFreeStmt(handle, SQL_CLOSE);

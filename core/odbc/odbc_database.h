@@ -61,6 +61,9 @@ class OdbcDatabase {
   // prepared once per session and the key bound once, so that a statement
   // run for every row costs its execution only. Throws DbError.
   void ExecuteForKey(const std::string& sql, std::int32_t key);
+  // The same for a statement of as many key parameters as `keys` holds,
+  // bound once to stable storage.
+  void ExecuteForKeys(const std::string& sql, const std::vector<std::int32_t>& keys);
 
   // One transaction around several statements; without it every statement
   // commits on its own. Autocommit is switched off by the session's first
@@ -106,10 +109,10 @@ class OdbcDatabase {
   std::string dbms_name_;
   std::string identifier_quote_;
   std::vector<StatementHolder*> holders_;
-  // The statements of ExecuteForKey, with the key each is bound to.
+  // The statements of ExecuteForKeys, with the keys each is bound to.
   struct KeyStatement {
     OdbcHandle handle;
-    std::unique_ptr<SQLINTEGER> key;
+    std::vector<SQLINTEGER> keys;
   };
   std::unordered_map<std::string, KeyStatement> key_statements_;
 };

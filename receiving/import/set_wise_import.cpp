@@ -600,13 +600,14 @@ void ImportProcessor::RestoreKeyCounter() noexcept {
 // Marks the written rows modified for every hand-held that holds them.
 void ImportProcessor::FlagBlockRows(const std::vector<std::int32_t>& unique_ids) {
   if (before_flag_) before_flag_(database_);
-  std::vector<std::string> keys;
-  keys.reserve(unique_ids.size());
-  for (std::int32_t id : unique_ids) keys.push_back(std::to_string(id));
-  for (const std::vector<std::string>& list : PaddedLists(keys)) {
-    database_.ExecuteSql(
-        Format(kFlagChangeRowsIn, KindOf(selector_)->change_table, ListMarks(list.size()).c_str()),
-        list);
+  for (std::size_t done = 0; done < unique_ids.size(); done += kMostInList) {
+    const auto begin = unique_ids.begin() + static_cast<std::ptrdiff_t>(done);
+    std::vector<std::int32_t> keys(begin, begin + static_cast<std::ptrdiff_t>(std::min(
+                                                      kMostInList, unique_ids.size() - done)));
+    keys.resize(std::bit_ceil(keys.size()), keys.back());  // padded, as the code lists
+    database_.ExecuteForKeys(
+        Format(kFlagChangeRowsIn, KindOf(selector_)->change_table, ListMarks(keys.size()).c_str()),
+        keys);
   }
 }
 
