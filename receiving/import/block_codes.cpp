@@ -1,7 +1,6 @@
 #include "receiving/import/block_codes.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "core/text.h"
 
@@ -29,23 +28,6 @@ bool BlockCodes::Fits(const std::string& code) const {
 
 void BlockCodes::Add(const std::string& code) {
   if (folds_.insert(FoldedCode(code)).second) codes_.push_back(code);
-}
-
-std::vector<std::string> PaddedList(std::vector<std::string> values) {
-  if (values.empty()) return values;
-  values.resize(std::bit_ceil(values.size()), values.back());
-  return values;
-}
-
-std::vector<std::vector<std::string>> PaddedLists(const std::vector<std::string>& values) {
-  std::vector<std::vector<std::string>> lists;
-  for (std::size_t done = 0; done < values.size(); done += kMostInList) {
-    const auto begin = values.begin() + static_cast<std::ptrdiff_t>(done);
-    const auto end =
-        values.begin() + static_cast<std::ptrdiff_t>(std::min(values.size(), done + kMostInList));
-    lists.push_back(PaddedList(std::vector<std::string>(begin, end)));
-  }
-  return lists;
 }
 
 std::string ListMarks(std::size_t count) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -38,11 +40,25 @@ class BlockCodes {
 
 // The statement list of `values`: padded to a power of two by repeating the
 // last, so that the lists of a pass make few distinct statement texts.
-std::vector<std::string> PaddedList(std::vector<std::string> values);
+template <class T>
+std::vector<T> PaddedList(std::vector<T> values) {
+  if (!values.empty()) values.resize(std::bit_ceil(values.size()), values.back());
+  return values;
+}
 // `values` as padded lists of at most kMostInList values each: drivers
 // handle smaller statements faster and with less memory.
 inline constexpr std::size_t kMostInList = 512;
-std::vector<std::vector<std::string>> PaddedLists(const std::vector<std::string>& values);
+template <class T>
+std::vector<std::vector<T>> PaddedLists(const std::vector<T>& values) {
+  std::vector<std::vector<T>> lists;
+  for (std::size_t done = 0; done < values.size(); done += kMostInList) {
+    const auto begin = values.begin() + static_cast<std::ptrdiff_t>(done);
+    const auto end =
+        values.begin() + static_cast<std::ptrdiff_t>(std::min(values.size(), done + kMostInList));
+    lists.push_back(PaddedList(std::vector<T>(begin, end)));
+  }
+  return lists;
+}
 // "?, ?, ?" for `count` values.
 std::string ListMarks(std::size_t count);
 

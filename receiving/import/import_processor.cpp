@@ -150,17 +150,19 @@ Status ImportProcessor::ReadImportLine() {
   switch (ReadFileLine(line)) {
     case LineRead::kEnd:
       return status::kEndOfImportFile;
-    case LineRead::kFailed: {
-      // Not the end of the file: the records after this point were never
-      // read, so the pass fails and the file stays for the next import.
-      const int error_number = errno != 0 ? errno : EIO;
-      Report(ImportFileFailureText(import_file_path_, error_number));
-      return status::kOpenImportFile;
-    }
+    case LineRead::kFailed:
+      return ReportUnreadFile(errno != 0 ? errno : EIO);
     case LineRead::kLine:
       break;
   }
   return TakeLine(line) ? FinishRecord() : status::kOk;
+}
+
+// Not the end of the file: the records after this point were never read, so
+// the pass fails and the file stays for the next import.
+Status ImportProcessor::ReportUnreadFile(int error_number) {
+  Report(ImportFileFailureText(import_file_path_, error_number));
+  return status::kOpenImportFile;
 }
 
 LineRead ImportProcessor::ReadFileLine(FileLine& line) {

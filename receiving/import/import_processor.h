@@ -114,6 +114,8 @@ class ImportProcessor {
   // the current record; true when it did.
   LineRead ReadFileLine(FileLine& line);
   bool TakeLine(const FileLine& line);
+  // Reports a file that stopped being readable; -12.
+  Status ReportUnreadFile(int error_number);
 
   // The set-wise form (set_wise_import.cpp): a block of up to
   // kBlockRecords records found with one query a table, compared in memory,
@@ -121,7 +123,7 @@ class ImportProcessor {
   // that cannot be told apart that way, or meets any database failure, is
   // rolled back and written again in the row-by-row form, so its reports,
   // statuses and the rows it leaves are the same.
-  void HoldLine(const FileLine& line);
+  void HoldLine(FileLine& line);  // takes the line's text when it keeps it
   Status ApplyBlock();
   bool WriteBlock(std::size_t& span);
   Status ReplayBlock(std::size_t span);

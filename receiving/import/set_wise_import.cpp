@@ -84,8 +84,8 @@ Status ImportProcessor::RunInBlocks() {
   int read_error = 0;
   bool at_end = false;
   for (;;) {
+    FileLine line;  // its text kept only when the line is
     while (!at_end && block_records_ < kBlockRecords) {
-      FileLine line;
       const LineRead read = ReadFileLine(line);
       if (read == LineRead::kLine) {
         HoldLine(line);
@@ -97,33 +97,30 @@ Status ImportProcessor::RunInBlocks() {
     if (block_.empty()) break;
     if (Status applied = ApplyBlock(); applied != status::kOk) return applied;
   }
-  if (read_error != 0) {
-    // Not the end of the file: the records after this point were never
-    // read, so the pass fails and the file stays for the next import.
-    Report(ImportFileFailureText(import_file_path_, read_error));
-    return status::kOpenImportFile;
-  }
-  return status::kOk;
+  return read_error != 0 ? ReportUnreadFile(read_error) : status::kOk;
 }
 
 // Takes the line as the row-by-row form would, keeping its notes and counts
 // with it until its block is written. A line that is no record of the pass
 // and says nothing is only counted, for the commit groups of a replay.
-void ImportProcessor::HoldLine(const FileLine& line) {
-  BlockEntry& entry = block_.emplace_back();
-  entry.line = line;
+void ImportProcessor::HoldLine(FileLine& line) {
+  std::vector<std::string> notes;
   const ImportPassCounts pass_counts = std::exchange(counts_, ImportPassCounts{});
-  held_notes_ = &entry.notes;
-  if (TakeLine(entry.line)) {
-    entry.record = current_;
-    ++block_records_;
-  }
+  held_notes_ = &notes;
+  const bool is_record = TakeLine(line);
   held_notes_ = nullptr;
-  entry.counts = std::exchange(counts_, pass_counts);
-  if (!entry.record && entry.notes.empty() && entry.counts.read == 0) {
-    block_.pop_back();
+  const ImportPassCounts counts = std::exchange(counts_, pass_counts);
+  if (!is_record && notes.empty() && counts.read == 0) {
     ++quiet_lines_;
     return;
+  }
+  BlockEntry& entry = block_.emplace_back();
+  entry.line = std::move(line);
+  entry.notes = std::move(notes);
+  entry.counts = counts;
+  if (is_record) {
+    entry.record = current_;
+    ++block_records_;
   }
   entry.quiet_lines_before = std::exchange(quiet_lines_, 0);
 }
@@ -600,11 +597,7 @@ void ImportProcessor::RestoreKeyCounter() noexcept {
 // Marks the written rows modified for every hand-held that holds them.
 void ImportProcessor::FlagBlockRows(const std::vector<std::int32_t>& unique_ids) {
   if (before_flag_) before_flag_(database_);
-  for (std::size_t done = 0; done < unique_ids.size(); done += kMostInList) {
-    const auto begin = unique_ids.begin() + static_cast<std::ptrdiff_t>(done);
-    std::vector<std::int32_t> keys(begin, begin + static_cast<std::ptrdiff_t>(std::min(
-                                                      kMostInList, unique_ids.size() - done)));
-    keys.resize(std::bit_ceil(keys.size()), keys.back());  // padded, as the code lists
+  for (const std::vector<std::int32_t>& keys : PaddedLists(unique_ids)) {
     database_.ExecuteForKeys(
         Format(kFlagChangeRowsIn, KindOf(selector_)->change_table, ListMarks(keys.size()).c_str()),
         keys);
