@@ -71,6 +71,9 @@ bool ExportFile::Flush() {
     if (n <= 0) {
       error_ = n < 0 ? Reason() : "the file took no more bytes";
       buffer_.erase(0, done);
+      // A short write is ours too: the file's new time of change must not
+      // read as another program's later.
+      if (done > 0) NoteModification();
       return false;
     }
     done += static_cast<std::size_t>(n);
@@ -105,20 +108,6 @@ bool ExportFile::Unchanged() const {
   const std::optional<FileIdentity> held = IdentityOfDescriptor(fd_.get());
   return at_path && held && SameFile(*at_path, identity_) && SameFile(*held, identity_) &&
          held->size == opened_length_ + written_ && held->modified == identity_.modified;
-}
-
-bool ExportFile::CutEarlierRecords(const FileIdentity& file, std::int64_t offset,
-                                   std::int64_t length) {
-  if (!open_ || !regular_ || written_ != 0 || !buffer_.empty()) return false;
-  const std::optional<FileIdentity> held = IdentityOfDescriptor(fd_.get());
-  if (!SameFile(file, identity_) || !held || held->size != offset + length || offset < 0 ||
-      length <= 0) {
-    return false;
-  }
-  if (!TruncateFile(fd_.get(), offset)) return false;
-  opened_length_ = offset;
-  NoteModification();
-  return true;
 }
 
 ExportFile::CutResult ExportFile::CutBack() {

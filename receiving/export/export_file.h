@@ -51,10 +51,6 @@ class ExportFile {
   std::int64_t WrittenLength() const { return written_; }
   // Which file it is (volume and file number; size and time as at Open).
   const FileIdentity& Identity() const { return identity_; }
-  // Cuts an earlier pass's records off the open file: only when it is still
-  // that file (`file`: volume and file number) and ends exactly with those
-  // `length` bytes from `offset`. True when cut.
-  bool CutEarlierRecords(const FileIdentity& file, std::int64_t offset, std::int64_t length);
   // Whether the file at the path is still the one this pass opened, at the
   // length and with the time of change its last write left.
   bool Unchanged() const;

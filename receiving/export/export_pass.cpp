@@ -34,7 +34,7 @@ Status ExportProcessor::Export() {
 // holds the records of complete passes only and the next pass writes these
 // receipts again, whole.
 Status ExportProcessor::RunPass(const DataStoreConfig& config) {
-  if (const Status paths = CheckPaths(config); paths != status::kOk) return paths;
+  if (const Status store = CheckStorePath(config); store != status::kOk) return store;
   // A setting that cannot be used fails the pass before the store or the
   // file is touched.
   if (!config.OpenFileEncoding(encoding_)) return status::kOpenExportFile;
@@ -43,7 +43,14 @@ Status ExportProcessor::RunPass(const DataStoreConfig& config) {
       opened != status::kOk) {
     return opened;
   }
+  // The file's path is the file's step: settings that cannot be read have
+  // already failed the session with its boxes.
   export_path_ = config.ForeAftExportFile;
+  if (const Status path =
+          RequireAbsolutePath("ForeAftExportFile", export_path_, status::kOpenExportFile);
+      path != status::kOk) {
+    return path;
+  }
   if (!file_.Open(export_path_)) {
     Note("cannot open the export file " + export_path_ + ": " + file_.Error());
     return status::kOpenExportFile;
@@ -70,17 +77,11 @@ Status ExportProcessor::RunPass(const DataStoreConfig& config) {
   return marked;
 }
 
-// Before anything is touched: the export file, and an SQLite store's
-// database file, must be named by absolute paths.
-Status ExportProcessor::CheckPaths(const DataStoreConfig& config) {
-  if (EqualsIgnoringCase(config.Driver, "SQLite3")) {
-    if (const Status store = RequireAbsolutePath("MySQL_DB", config.DB, status::kOpenSession);
-        store != status::kOk) {
-      return store;
-    }
-  }
-  return RequireAbsolutePath("ForeAftExportFile", config.ForeAftExportFile,
-                             status::kOpenExportFile);
+// An SQLite store's database file must be named by an absolute path; a
+// relative one fails the session's step before anything is touched.
+Status ExportProcessor::CheckStorePath(const DataStoreConfig& config) {
+  if (!EqualsIgnoringCase(config.Driver, "SQLite3")) return status::kOk;
+  return RequireAbsolutePath("MySQL_DB", config.DB, status::kOpenSession);
 }
 
 // Drops this pass's records, unless another program changed the file

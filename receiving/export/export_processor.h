@@ -67,7 +67,7 @@ class ExportProcessor {
 
  private:
   Status RunPass(const DataStoreConfig& config);
-  Status CheckPaths(const DataStoreConfig& config);
+  Status CheckStorePath(const DataStoreConfig& config);
   Status ReadAndWrite();
   Status WriteHeaders();
   Status WriteLines();

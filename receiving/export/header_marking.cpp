@@ -23,6 +23,8 @@ namespace {
 constexpr std::size_t kMarkBatch = 1000;
 
 constexpr const char* kMarkQuery = "update %s set Status = 1 where UniqueID in (%s)";
+constexpr const char* kMarkUnmarkedQuery =
+    "update %s set Status = 1 where UniqueID in (%s) and Status = 0";
 constexpr const char* kMarkedQuery = "SELECT * from %s where UniqueID in (%s) and Status <> 0";
 
 std::string IdList(std::span<const std::int32_t> ids) {
@@ -54,6 +56,18 @@ std::size_t CountMarked(OdbcDatabase& database, const std::vector<std::int32_t>&
   return marked;
 }
 
+// Runs `statements` as one transaction; `shown` holds the one running, for
+// the report of a failure. Throws DbError.
+void RunInOneTransaction(OdbcDatabase& database, const std::vector<std::string>& statements,
+                         std::string& shown) {
+  OdbcTransaction transaction(database);
+  for (const std::string& statement : statements) {
+    shown = statement;
+    database.ExecuteSql(shown);
+  }
+  transaction.Commit();
+}
+
 }  // namespace
 
 // Marks exactly the headers this pass wrote, in one transaction: a header
@@ -67,14 +81,8 @@ Status ExportProcessor::MarkWrittenHeaders() {
     statements.push_back(Format(kMarkQuery, "header002", list.c_str()));
   });
   sql_text_ = statements.front();
-  const Status marked = DbStep(sql_text_, status::kUpdateStatement, [&] {
-    OdbcTransaction transaction(database_);
-    for (const std::string& statement : statements) {
-      sql_text_ = statement;
-      database_.ExecuteSql(sql_text_);
-    }
-    transaction.Commit();
-  });
+  const Status marked = DbStep(sql_text_, status::kUpdateStatement,
+                               [&] { RunInOneTransaction(database_, statements, sql_text_); });
   if (marked == status::kOk) return status::kOk;
 
   switch (ReadMarking()) {
@@ -89,10 +97,10 @@ Status ExportProcessor::MarkWrittenHeaders() {
       CutBackFile();
       break;
     case Marking::kUnknown:
-      // A receipt written twice is better than a receipt lost: the records
-      // stay.
+      // The records are whole in the file: they stay, and the next pass
+      // marks their headers instead of writing them again.
       Note("whether the exported headers were marked cannot be read: their records stay in " +
-           export_path_ + " until the next pass reads it");
+           export_path_ + " and the next pass marks them");
       KeepPendingRecord();
       break;
   }
@@ -114,62 +122,81 @@ void ExportProcessor::KeepPendingRecord() {
   }
 }
 
-// Before anything else, an earlier pass whose marking could not be read:
-// when its headers read as unmarked, its records are cut off the file (this
-// pass writes them again, in order), but only while the file still ends with
-// them; when they read as marked, its records stay. Either way the record
-// goes. A store that cannot be read keeps the record for the next pass.
+// Before anything else, an earlier pass whose marking could not be read.
+// Its records were complete and synced in the export file before its
+// marking began, so its headers are marked now, wherever the file went
+// since (still here, collected, emptied or replaced), and none of them is
+// written again. A store that cannot be read or marked keeps the record for
+// the next pass; a record that cannot be right is kept aside.
 Status ExportProcessor::ResolvePending() {
   const std::string path = PendingExport::PathFor(export_path_);
   if (!IdentityAt(path)) return status::kOk;
   const std::optional<PendingExport> pending = PendingExport::Load(path);
-  if (!pending || pending->headers.empty()) {
-    Note("the record " + path + " of an earlier pass cannot be read: it is removed");
-    RemoveFile(path);
+  if (!pending) {
+    const std::string aside = PendingExport::AsidePathFor(export_path_);
+    if (RenameFile(path, aside)) {
+      Note("the record " + path +
+           " of an earlier pass cannot be read or cannot be right: it is "
+           "kept as " +
+           aside + " and the pass goes on without it");
+    } else {
+      Note("the record " + path +
+           " of an earlier pass cannot be read or cannot be right, nor be "
+           "kept aside: the pass goes on without it");
+    }
     return status::kOk;
   }
+  const std::vector<std::int32_t>& headers = pending->headers;
   std::size_t marked = 0;
-  sql_text_ = Format(
-      kMarkedQuery, "header002",
-      IdList(std::span(pending->headers).first(std::min(kMarkBatch, pending->headers.size())))
-          .c_str());
-  if (const Status read = DbStep(sql_text_, status::kOpenQuery,
-                                 [&] { marked = CountMarked(database_, pending->headers); });
+  sql_text_ =
+      Format(kMarkedQuery, "header002",
+             IdList(std::span(headers).first(std::min(kMarkBatch, headers.size()))).c_str());
+  if (const Status read =
+          DbStep(sql_text_, status::kOpenQuery, [&] { marked = CountMarked(database_, headers); });
       read != status::kOk) {
     return read;
   }
-  if (marked != 0) {
-    Note("an earlier pass's headers read as marked: its records stay in " + export_path_);
-  } else if (file_.CutEarlierRecords(FileIdentity{pending->device, pending->inode, 0, 0},
-                                     pending->offset, pending->length)) {
-    Note("an earlier pass's headers read as unmarked: its records were cut off " + export_path_ +
-         " and are written again");
-  } else {
-    Note("an earlier pass's headers read as unmarked, but " + export_path_ +
-         " no longer ends with its records: they stay");
+  if (marked < headers.size()) {
+    std::vector<std::string> statements;
+    ForEachBatch(headers, [&](const std::string& list) {
+      statements.push_back(Format(kMarkUnmarkedQuery, "header002", list.c_str()));
+    });
+    sql_text_ = statements.front();
+    if (const Status settled =
+            DbStep(sql_text_, status::kUpdateStatement,
+                   [&] { RunInOneTransaction(database_, statements, sql_text_); });
+        settled != status::kOk) {
+      Note("the headers of an earlier pass whose records are in " + export_path_ +
+           " cannot be marked now: the record " + path + " stays for the next pass");
+      return settled;
+    }
   }
+  Note(
+      Format("an earlier pass wrote the records of %zu headers to %s without knowing whether "
+             "they were marked: %zu read as marked, %zu were marked now; none is written again",
+             headers.size(), export_path_.c_str(), marked, headers.size() - marked));
   RemoveFile(path);
   return status::kOk;
 }
 
-// What a failed marking left: read on the pass's session after the rollback,
-// or, when that session is gone (the connection broke, perhaps after the
-// server had marked them), on a fresh one. When neither can read, or only
-// some are marked, it cannot be known.
+// What a failed marking left: read on the pass's session after the rollback.
+// When that session is gone (the connection broke, perhaps while the server
+// was committing), a fresh one can confirm that all are marked, but not that
+// none is: a commit the lost session sent may still land. When neither can
+// read, or only some are marked, it cannot be known.
 ExportProcessor::Marking ExportProcessor::ReadMarking() {
-  auto outcome = [this](std::size_t marked) {
+  try {
+    const std::size_t marked = CountMarked(database_, written_headers_);
     if (marked == 0) return Marking::kNone;
     return marked == written_headers_.size() ? Marking::kAll : Marking::kUnknown;
-  };
-  try {
-    return outcome(CountMarked(database_, written_headers_));
   } catch (const DbError&) {
   }
   try {
     OdbcDatabase fresh;
     if (!fresh.Open(connect_string_)) return Marking::kUnknown;
     fresh.SetQueryTimeout(kQueryTimeoutSeconds);
-    return outcome(CountMarked(fresh, written_headers_));
+    return CountMarked(fresh, written_headers_) == written_headers_.size() ? Marking::kAll
+                                                                           : Marking::kUnknown;
   } catch (const DbError&) {
     return Marking::kUnknown;
   }

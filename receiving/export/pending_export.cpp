@@ -1,6 +1,7 @@
 #include "receiving/export/pending_export.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "core/file_handle.h"
@@ -35,8 +36,14 @@ std::optional<PendingExport> PendingExport::Load(const std::string& path) {
     return std::nullopt;
   }
   std::int32_t id;
-  while (in >> id) pending.headers.push_back(id);
-  if (!in.eof()) return std::nullopt;
+  while (in >> id) {
+    if (id <= 0) return std::nullopt;
+    pending.headers.push_back(id);
+  }
+  if (!in.eof() || pending.headers.empty()) return std::nullopt;
+  if (offset < 0 || length <= 0 || offset > std::numeric_limits<long long>::max() - length) {
+    return std::nullopt;
+  }
   pending.offset = offset;
   pending.length = length;
   pending.device = device;

@@ -8,7 +8,7 @@
 // The record of an export pass whose marking had an outcome that could not
 // be read: where its records begin in the export file, how long they are,
 // which file it was, and the headers they hold. Kept beside the export file
-// as "<export file>.pending" until the next pass resolves it.
+// as "<export file>.pending" until the next pass marks those headers.
 namespace palvo {
 
 struct PendingExport {
@@ -20,9 +20,15 @@ struct PendingExport {
   std::vector<std::int32_t> headers;
 
   static std::string PathFor(const std::string& export_path) { return export_path + ".pending"; }
+  // Where a record that cannot be right is kept for the operator.
+  static std::string AsidePathFor(const std::string& export_path) {
+    return PathFor(export_path) + ".unreadable";
+  }
   // Writes and syncs it; false when it cannot be kept.
   bool Save(const std::string& path) const;
-  // Empty when there is none or it cannot be read whole.
+  // Empty when there is none, it cannot be read whole, or a value cannot be
+  // right (a negative or overflowing place in the file, no headers, a key
+  // that no row can have).
   static std::optional<PendingExport> Load(const std::string& path);
 };
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/format.h"
+#include "core/odbc/db_error.h"
 #include "receiving/export/export_processor.h"
 #include "tests/export/receipt_rows.h"
 #include "tests/support/capture_sink.h"
@@ -33,7 +37,7 @@ std::vector<std::string> BeforeSummary(const std::vector<std::string>& boxes) {
 }
 
 class ExportPassTest : public ::testing::TestWithParam<Engine> {
- protected:
+ public:
   ExportPassTest() : store_(GetParam()), settings_(SettingsWith(export_path_)) {}
 
   std::map<std::string, std::string> SettingsWith(const std::string& export_path) {
@@ -317,6 +321,53 @@ TEST_P(ExportPassTest, SessionThatCannotBeOpenedEndsThePassBeforeTheFile) {
   }
 }
 
+// Settings that cannot be read leave the session nothing to open: the pass
+// ends there with the session's boxes and -2, before the export file's
+// path is looked at and before the file is touched.
+TEST_P(ExportPassTest, UnreadableSettingsEndThePassAtTheSession) {
+  struct UnreadableCase {
+    const char* name;
+    const char* drop;  // a value left out; nullptr: none
+    const char* dbtype;
+    bool no_file;
+    bool no_key;
+  };
+  const UnreadableCase cases[] = {
+      {"no settings file", nullptr, "MySQL", true, false},
+      {"no DataStore key", nullptr, "MySQL", false, true},
+      {"DBType missing", "DBType", "MySQL", false, false},
+      {"DBType unknown", nullptr, "Oracle", false, false},
+      {"a value of the group missing", "MySQL_Driver", "MySQL", false, false},
+  };
+  AddHeader(store_, 1);
+  for (const UnreadableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, std::string> values = SettingsWith(export_path_);
+    values["DBType"] = c.dbtype;
+    if (c.drop != nullptr) values.erase(c.drop);
+    settings_.Write(values);
+    if (c.no_file) std::remove(settings_.path().c_str());
+    if (c.no_key) {
+      WriteFile(settings_.path(),
+                "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Software\\Other]\n");
+    }
+    CaptureSink capture;
+
+    EXPECT_EQ(RunExport(), -2);
+
+    std::vector<std::string> boxes;
+    for (const std::string& line : capture.lines) {
+      if (line.rfind("note: ", 0) != 0) boxes.push_back(line);
+      EXPECT_EQ(line.find("ForeAftExportFile must be"), std::string::npos) << line;
+    }
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2], "Palvo Conduit Open - Could not open Database");
+    EXPECT_EQ(boxes.back().rfind("Source: Err=-1, Descr=", 0), 0u) << boxes.back();
+    EXPECT_FALSE(FileExists(export_path_));
+    EXPECT_EQ(HeaderStatus(store_, 1), "0");
+  }
+}
+
 TEST_P(ExportPassTest, FullDiskEndsThePassBeforeMarking) {
   AddReferenceRows(store_);
   AddHeader(store_, 1);
@@ -516,23 +567,6 @@ TEST_P(ExportPassTest, MarkingIsAllOrNothingAcrossStatements) {
   EXPECT_EQ(SplitRecords(ReadFile(export_path_)).size(), static_cast<std::size_t>(kHeaders));
 }
 
-// The session is lost just before the marking. Whether the headers were
-// marked is then read on a fresh session.
-TEST_P(ExportPassTest, LostSessionWithHeadersUnmarkedCutsTheFileBack) {
-  AddReferenceRows(store_);
-  AddHeader(store_, 1);
-  ExportProcessor processor;
-  processor.SetBeforeMarking([](OdbcDatabase& session) { session.Close(); });
-
-  EXPECT_EQ(processor.Export(), -5);
-
-  ASSERT_EQ(capture_.lines.size(), 2u);
-  EXPECT_EQ(capture_.lines[0],
-            "Palvo conduit: update header002 set Status = 1 where UniqueID in (1)");
-  EXPECT_EQ(HeaderStatus(store_, 1), "0");
-  EXPECT_EQ(ReadFile(export_path_), "");
-}
-
 // The work is durable: the failure is reported and the pass succeeds.
 TEST_P(ExportPassTest, LostSessionWithHeadersMarkedKeepsTheRecordsAndSucceeds) {
   AddReferenceRows(store_);
@@ -602,59 +636,169 @@ TEST_P(ExportPassTest, CompletePassSumsUpWhatItDid) {
                                 "headers marked"});
 }
 
-// The marking's outcome cannot be read: the session is lost at the commit
-// and the store cannot be read for a while. The records stay with a record
-// of the pass beside the file, and the next pass resolves it: each receipt
-// ends in the file exactly once.
-struct UnknownOutcomeCase {
+// The marking's outcome cannot be read. The records were whole in the file
+// before the marking began, so they stay with a record of the pass beside
+// the file, and the next pass marks their headers instead of writing them
+// again: whether the business system collected or emptied the file in
+// between, every receipt ends in exactly one file, once, and is marked.
+struct UnknownMarking {
   const char* name;
-  bool committed;  // whether the lost commit had marked the headers
-  const char* note;
+  // What happens to the pass's session just before its marking.
+  void (*fail)(ExportPassTest& test, OdbcDatabase& session);
+  // Undoes what keeps the store from being read, before the next pass.
+  void (*recover)(ExportPassTest& test);
+  std::size_t marked_meanwhile;  // headers that read as marked by the next pass
 };
 
-TEST_P(ExportPassTest, MarkingOfUnknownOutcomeIsResolvedByTheNextPass) {
-  const UnknownOutcomeCase cases[] = {
-      {"not committed", false,
-       "note: an earlier pass's headers read as unmarked: its records were "
-       "cut off "},
-      {"committed", true, "note: an earlier pass's headers read as marked: its records stay in "},
+// What the business system does with the file between the passes: it takes
+// the file away, or copies its records out and empties it.
+enum class FileInBetween { kLeftAsItWas, kCollected, kEmptied };
+
+struct FileCase {
+  const char* name;
+  FileInBetween what;
+};
+
+void LoseSession(ExportPassTest&, OdbcDatabase& session) {
+  // The server ends the session where it can; SQLite has no other session
+  // to do it, so the session is closed under the pass.
+  try {
+    session.ExecuteSql("KILL CONNECTION CONNECTION_ID()");
+  } catch (const DbError&) {
+  }
+  session.Close();
+}
+
+TEST_P(ExportPassTest, MarkingOfUnknownOutcomeIsSettledByMarkingNeverByWritingAgain) {
+  const UnknownMarking markings[] = {
+      {"session lost before the commit",
+       [](ExportPassTest& test, OdbcDatabase& session) {
+         if (test.GetParam() == Engine::kMariaDB) {
+           LoseSession(test, session);
+         } else {
+           session.Close();
+         }
+       },
+       [](ExportPassTest&) {}, 0},
+      {"store unreadable, not committed",
+       [](ExportPassTest& test, OdbcDatabase& session) {
+         session.Close();
+         test.store_.Exec("ALTER TABLE header002 RENAME TO header002_away");
+       },
+       [](ExportPassTest& test) {
+         test.store_.Exec("ALTER TABLE header002_away RENAME TO header002");
+       },
+       0},
+      {"store unreadable, committed",
+       [](ExportPassTest& test, OdbcDatabase& session) {
+         session.Close();
+         test.store_.Exec("ALTER TABLE header002 RENAME TO header002_away");
+       },
+       [](ExportPassTest& test) {
+         test.store_.Exec("ALTER TABLE header002_away RENAME TO header002");
+         test.store_.Exec("UPDATE header002 SET Status = 1 WHERE UniqueID IN (1, 2)");
+       },
+       2},
+  };
+  const FileCase files[] = {{"file left as it was", FileInBetween::kLeftAsItWas},
+                            {"file collected", FileInBetween::kCollected},
+                            {"file emptied", FileInBetween::kEmptied}};
+  AddReferenceRows(store_);
+  for (const UnknownMarking& marking : markings) {
+    for (const FileCase& file : files) {
+      SCOPED_TRACE(std::string(marking.name) + ", " + file.name);
+      store_.Exec("DELETE FROM header002");
+      AddHeader(store_, 1);
+      AddHeader(store_, 2);
+      WriteFile(export_path_, "");
+      const std::string pending = export_path_ + ".pending";
+      const std::string collected = dir_.File("collected.txt");
+      std::remove(collected.c_str());
+      CaptureSink capture;
+      {
+        ExportProcessor processor;
+        processor.SetBeforeMarking([&](OdbcDatabase& session) { marking.fail(*this, session); });
+        EXPECT_EQ(processor.Export(), -5);
+      }
+      EXPECT_EQ(Keys(), (std::vector<std::string>{"HDR 1", "HDR 2"}));
+      EXPECT_TRUE(FileExists(pending));
+      ASSERT_FALSE(capture.lines.empty());
+      EXPECT_EQ(capture.lines.back(),
+                "note: whether the exported headers were marked cannot be read: their records "
+                "stay in " +
+                    export_path_ + " and the next pass marks them");
+
+      marking.recover(*this);
+      if (file.what == FileInBetween::kCollected) {
+        ASSERT_EQ(std::rename(export_path_.c_str(), collected.c_str()), 0);
+      } else if (file.what == FileInBetween::kEmptied) {
+        WriteFile(collected, ReadFile(export_path_));
+        WriteFile(export_path_, "");
+      }
+      AddHeader(store_, 3);  // a receipt that came in meanwhile
+      capture.lines.clear();
+
+      EXPECT_EQ(RunExport(), 0);
+
+      std::vector<std::string> every_file = Keys();
+      if (FileExists(collected)) {
+        for (const std::string& record : SplitRecords(ReadFile(collected))) {
+          every_file.push_back(RecordKey(record));
+        }
+      }
+      std::sort(every_file.begin(), every_file.end());
+      EXPECT_EQ(every_file, (std::vector<std::string>{"HDR 1", "HDR 2", "HDR 3"}));
+      for (int h = 1; h <= 3; ++h) EXPECT_EQ(HeaderStatus(store_, h), "1") << h;
+      EXPECT_FALSE(FileExists(pending));
+      ASSERT_EQ(BeforeSummary(capture.lines).size(), 1u);
+      EXPECT_EQ(
+          capture.lines[0],
+          Format("note: an earlier pass wrote the records of 2 headers to %s without "
+                 "knowing whether they were marked: %zu read as marked, %zu were marked "
+                 "now; none is written again",
+                 export_path_.c_str(), marking.marked_meanwhile, 2 - marking.marked_meanwhile));
+    }
+  }
+}
+
+// A record of an earlier pass that cannot be right is kept aside, and the
+// pass goes on as if there were none: nothing is cut or marked for it.
+TEST_P(ExportPassTest, PendingRecordThatCannotBeRightIsKeptAside) {
+  const char* records[] = {
+      "offset 9223372036854775807\nlength 1\ndevice 1\ninode 1\nheaders 1\n",
+      "offset -1\nlength 10\ndevice 1\ninode 1\nheaders 1\n",
+      "offset 0\nlength 0\ndevice 1\ninode 1\nheaders 1\n",
+      "offset 0\nlength 10\ndevice 1\ninode 1\nheaders\n",
+      "offset 0\nlength 10\ndevice 1\ninode 1\nheaders 1 -2\n",
+      "offset 0\nlength 10\ndevice 1\ninode 1\nheaders 1 x\n",
+      "not a record at all",
   };
   AddReferenceRows(store_);
-  for (const UnknownOutcomeCase& c : cases) {
-    SCOPED_TRACE(c.name);
+  const std::string pending = export_path_ + ".pending";
+  const std::string aside = pending + ".unreadable";
+  for (const char* record : records) {
+    SCOPED_TRACE(record);
     store_.Exec("DELETE FROM header002");
     AddHeader(store_, 1);
-    AddHeader(store_, 2);
-    WriteFile(export_path_, "");
-    const std::string pending = export_path_ + ".pending";
-    ExportProcessor processor;
-    processor.SetBeforeMarking([&](OdbcDatabase& session) {
-      session.Close();
-      store_.Exec("ALTER TABLE header002 RENAME TO header002_away");
-    });
+    AddHeader(store_, 2, 1);
+    WriteFile(export_path_, "an earlier record\r\n");
+    WriteFile(pending, record);
+    std::remove(aside.c_str());
     CaptureSink capture;
 
-    EXPECT_EQ(processor.Export(), -5);
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"HDR 1", "HDR 2"}));
-    EXPECT_TRUE(FileExists(pending));
-    ASSERT_EQ(capture.lines.size(), 3u);
-    EXPECT_EQ(capture.lines[2].rfind("note: whether the exported headers were marked cannot be "
-                                     "read: their records stay in ",
-                                     0),
-              0u)
-        << capture.lines[2];
-
-    store_.Exec("ALTER TABLE header002_away RENAME TO header002");
-    if (c.committed) store_.Exec("UPDATE header002 SET Status = 1");
-    capture.lines.clear();
-
     EXPECT_EQ(RunExport(), 0);
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"HDR 1", "HDR 2"}));
-    EXPECT_EQ(HeaderStatus(store_, 1), "1");
-    EXPECT_EQ(HeaderStatus(store_, 2), "1");
-    EXPECT_FALSE(FileExists(pending));
+
     ASSERT_EQ(BeforeSummary(capture.lines).size(), 1u);
-    EXPECT_EQ(capture.lines[0].rfind(c.note, 0), 0u) << capture.lines[0];
+    EXPECT_EQ(capture.lines[0], "note: the record " + pending +
+                                    " of an earlier pass cannot be read or cannot be right: it "
+                                    "is kept as " +
+                                    aside + " and the pass goes on without it");
+    EXPECT_FALSE(FileExists(pending));
+    EXPECT_EQ(ReadFile(aside), record);
+    const std::string text = ReadFile(export_path_);
+    EXPECT_EQ(text.substr(0, 19), "an earlier record\r\n");
+    EXPECT_EQ(SplitRecords(text.substr(19)).size(), 1u);
+    EXPECT_EQ(HeaderStatus(store_, 1), "1");
   }
 }
 

@@ -4,6 +4,8 @@
 // and every header marked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -131,27 +133,53 @@ class DiskFailingForGoodAtTheMarking : public ::testing::TestWithParam<ForGoodCa
 
 TEST_P(DiskFailingForGoodAtTheMarking, FailsAndTheNextPassWritesEachReceiptOnce) {
   const ForGoodCase& c = GetParam();
-  ExportRun run;
-  int failures = 0;
+  // Between the passes the business system may take the file away.
+  for (const bool collected : {false, true}) {
+    SCOPED_TRACE(collected ? "file collected between the passes" : "file left as it was");
+    ExportRun run;
+    int failures = 0;
 
-  EXPECT_EQ(run.ExportOnFailingDisk(c.call, 0, true, c.error, failures), -5);
+    EXPECT_EQ(run.ExportOnFailingDisk(c.call, 0, true, c.error, failures), -5);
 
-  EXPECT_GT(failures, 0);
-  if (c.records_stay) {
-    EXPECT_EQ(run.Records(), AllRecords());
-    EXPECT_TRUE(FileExists(run.pending_path));
-    EXPECT_TRUE(run.HasNote("whether the exported headers were marked cannot be read"));
-  } else {
-    EXPECT_EQ(ReadFile(run.export_path), "");
-    EXPECT_FALSE(FileExists(run.pending_path));
-  }
+    EXPECT_GT(failures, 0);
+    if (c.records_stay) {
+      EXPECT_EQ(run.Records(), AllRecords());
+      EXPECT_TRUE(FileExists(run.pending_path));
+      EXPECT_TRUE(run.HasNote("whether the exported headers were marked cannot be read"));
+    } else {
+      EXPECT_EQ(ReadFile(run.export_path), "");
+      EXPECT_FALSE(FileExists(run.pending_path));
+    }
+    const std::string taken_away = run.dir.File("collected.txt");
+    if (collected) {
+      ASSERT_EQ(std::rename(run.export_path.c_str(), taken_away.c_str()), 0);
+    }
 
-  run.sink.lines.clear();
-  EXPECT_EQ(run.Export(), 0);
-  run.ExpectEveryReceiptOnceAndMarked();
-  if (c.records_stay) {
-    EXPECT_TRUE(
-        run.HasNote("an earlier pass's headers read as unmarked: its records were cut off"));
+    run.sink.lines.clear();
+    EXPECT_EQ(run.Export(), 0);
+    if (collected) {
+      // Each receipt is in one of the two files, once.
+      Strings both = run.Records();
+      if (FileExists(taken_away)) {
+        for (const std::string& record : SplitRecords(ReadFile(taken_away))) {
+          both.push_back(RecordKey(record));
+        }
+      }
+      Strings expected = AllRecords();
+      std::sort(both.begin(), both.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(both, expected);
+      for (int h = 1; h <= kHeaders; ++h) EXPECT_EQ(HeaderStatus(run.store, h), "1") << h;
+      EXPECT_FALSE(FileExists(run.pending_path));
+    } else {
+      run.ExpectEveryReceiptOnceAndMarked();
+    }
+    if (c.records_stay) {
+      EXPECT_TRUE(run.HasNote("an earlier pass wrote the records of 3 headers to " +
+                              run.export_path +
+                              " without knowing whether they were marked: 0 read as marked, 3 "
+                              "were marked now; none is written again"));
+    }
   }
 }
 
