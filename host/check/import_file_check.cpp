@@ -33,8 +33,7 @@ bool ReadStart(const std::string& path, std::string& start) {
 }
 
 std::string Advice(const std::string& encoding) {
-  return "Fore refuses or garbles such records; set ForeAftFileEncoding to the character set the "
-         "business system writes (now " +
+  return "set ForeAftFileEncoding to the character set the business system writes (now " +
          encoding + ")";
 }
 
@@ -67,7 +66,9 @@ void CheckImportFileEncoding(const std::string& import_file, FileEncoding& encod
       if (!IsUtf8(line)) {
         list.Warn(name, import_file + ": line " + std::to_string(number) +
                             " is not valid UTF-8 (the file is probably in a Windows code page, "
-                            "such as windows-1252); " +
+                            "such as windows-1252): Fore stores such text unconverted where the "
+                            "store takes it, and fails with -8 where it refuses it (MariaDB, "
+                            "MySQL); " +
                             Advice(encoding.Name()));
         return;
       }
@@ -80,12 +81,15 @@ void CheckImportFileEncoding(const std::string& import_file, FileEncoding& encod
               : "";
       list.Warn(name, import_file + ": line " + std::to_string(number) + ", byte " +
                           std::to_string(converted.bad_offset + 1) + byte + " is not valid " +
-                          encoding.Name() + "; " + Advice(encoding.Name()));
+                          encoding.Name() + ": Fore refuses the records that hold such bytes; " +
+                          Advice(encoding.Name()));
       return;
     }
   }
-  list.Pass(name, import_file + ": the first " + std::to_string(lines) +
-                      (lines == 1 ? " line reads" : " lines read") + " as " + encoding.Name());
+  list.Pass(name, import_file + ": " +
+                      (lines == 1 ? std::string("its line reads")
+                                  : "the first " + std::to_string(lines) + " lines read") +
+                      " as " + encoding.Name());
 }
 
 }  // namespace palvo::host
