@@ -244,6 +244,22 @@ TEST_F(AssetCheckTest, GoodStorePassesAndFaultsFail) {
   EXPECT_TRUE(Lines(outcome.out).back().starts_with("check: nothing failed, 1 warning in "))
       << outcome.out;
 
+  // Relative import and export paths work for the asset plug-in, from the
+  // folder the conduit is started in: a warning each.
+  Values from_folder = values_;
+  from_folder["ForeAftImportFile"] = "assets.txt";
+  from_folder["ForeAftExportFile"] = "assets.out";
+  outcome = Check(from_folder);
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out;
+  EXPECT_NE(outcome.out.find("warn    import folder: . is readable, but ForeAftImportFile "
+                             "\"assets.txt\" is not an absolute path"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("warn    export folder: . is writable, but ForeAftExportFile "
+                             "\"assets.out\" is not an absolute path"),
+            std::string::npos)
+      << outcome.out;
+
   // A relative Path is refused by both passes.
   Values relative = values_;
   relative["Path"] = "asset.db";
@@ -257,11 +273,12 @@ TEST_F(AssetCheckTest, GoodStorePassesAndFaultsFail) {
   // The receiving plug-in named with --plugin cannot work on an Access store.
   Values receiving = values_;
   receiving["Access_Path"] = store_path_;
-  outcome = Check(receiving, {"check", "--plugin", "recvlink.so"});
+  outcome = Check(receiving, {"check", "--plugin", RECVLINK_PLUGIN});
   EXPECT_EQ(outcome.exit_status, 1);
-  EXPECT_NE(outcome.out.find("FAILED  data store: the receiving plug-in needs DBType MySQL or "
-                             "MSSQL, the settings say Access"),
-            std::string::npos)
+  ASSERT_EQ(FailedLines(outcome.out).size(), 1u) << outcome.out;
+  EXPECT_EQ(FailedLines(outcome.out)[0],
+            "FAILED  data store: the receiving plug-in needs DBType MySQL or MSSQL, the settings "
+            "say Access")
       << outcome.out;
 }
 
