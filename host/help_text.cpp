@@ -13,11 +13,16 @@ host does:
   fore    call Fore (before the hand-helds are synchronised)
   aft     call Aft (after the hand-helds are synchronised)
   sync    call Fore, then Aft (Aft is called even when Fore failed)
-  check   a dry run: reads the settings, finds the ODBC driver, logs in,
-          checks the tables, their columns and collation, the import and
-          export folders and, for the asset plug-in, that its store opens.
-          One line per check; nothing is changed. Run it after every change
-          of the settings.
+  check   a dry run: loads the plug-in, reads the settings, finds the ODBC
+          driver and, for SQLite, the store file, logs in, checks the
+          tables, their columns and collation, the schema version, the
+          import and export folders, the start of the import file and, for
+          the asset plug-in, that its store opens. One line per check:
+            ok      the check passed
+            warn    a run works, but something should be done (it says what)
+            FAILED  a run would fail (it says why and what to do)
+          Nothing is changed. Run it after every change of the settings, as
+          the user the runs use.
 
 Options:
   --plugin PATH  the plug-in library to load; a name without '/' means the
@@ -64,7 +69,7 @@ Status codes of Fore and Aft, and what to do:
   -16  a field of an import line is missing: fix the line the report names
 
 Exit status:
-  0  every status was 0 (check: every check passed)
+  0  every status was 0 (check: nothing failed; warn lines may remain)
   1  a status was not 0 (check: a check failed)
   2  the plug-in could not be loaded or run, or the arguments are wrong
 )";

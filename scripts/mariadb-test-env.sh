@@ -21,3 +21,10 @@ else
   MARIADB_DIR="$PALVO_ROOT/build/mariadb-$PALVO_TEST_MYSQL_PORT"
 fi
 export PALVO_TEST_MYSQL_SOCKET="$MARIADB_DIR/mysqld.sock"
+# The Galera node that is up but not ready (scripts/galera-test-node): its
+# client port, its group port, a group port no node listens on, and its
+# database of receiving tables.
+export PALVO_TEST_GALERA_PORT=3308
+export PALVO_TEST_GALERA_GROUP_PORT=4567
+export PALVO_TEST_GALERA_ABSENT_PORT=4569
+export PALVO_TEST_GALERA_DB=palvo_galera

@@ -10,6 +10,7 @@
 #include "asset/store/asset_records.h"
 #include "asset/store/sqlite_database.h"
 #include "asset/store/sqlite_error.h"
+#include "core/platform/path_form.h"
 #include "core/schema_version.h"
 #include "core/text.h"
 #include "host/check/column_names.h"
@@ -81,6 +82,12 @@ void CheckAssetStore(const DataStoreConfig& config, CheckList& list) {
   if (config.DbType() != "Access") {
     list.Fail("data store",
               "the asset plug-in needs DBType Access, the settings say " + config.DbType());
+    return;
+  }
+  if (!config.AccessPath.empty() && !IsAbsolutePath(config.AccessPath)) {
+    list.Fail("asset store", "Path must be an absolute path, not \"" + config.AccessPath +
+                                 "\": Fore and Aft do nothing and return -2; give the store "
+                                 "file's full path");
     return;
   }
   asset::SqliteDatabase db;

@@ -1,10 +1,17 @@
 #include "host/check/receiving_check.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/platform/path_form.h"
 #include "core/schema_version.h"
 #include "core/text.h"
 #include "host/check/column_names.h"
@@ -99,10 +106,57 @@ bool CheckDriver(const DataStoreConfig& config, CheckList& list) {
   return false;
 }
 
+// An SQLite store is a file that the passes open for writing and never
+// create: it must exist, by an absolute path, and the conduit's user must be
+// able to write it and its folder (where SQLite keeps its journal). Returns
+// whether there is a file to log in to; nothing may create one.
+bool CheckSqliteStoreFile(const DataStoreConfig& config, CheckList& list) {
+  const char* name = "SQLite store";
+  const std::string& path = config.DB;
+  if (!IsAbsolutePath(path)) {
+    list.Fail(name, "MySQL_DB must be an absolute path, not \"" + path +
+                        "\": Fore and Aft do nothing and return -2; give the store file's full "
+                        "path");
+    return false;
+  }
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    const int error = errno;
+    list.Fail(name, path + " " +
+                        (error == ENOENT
+                             ? std::string("does not exist")
+                             : "cannot be reached (" + std::string(std::strerror(error)) + ")") +
+                        ": Fore and Aft return -2 (no pass creates a store); correct MySQL_DB, or "
+                        "create the store: sqlite3 " +
+                        path + " < schema/receiving.sqlite.sql");
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    list.Fail(name, path + " is not a file: Fore and Aft return -2; correct MySQL_DB");
+    return false;
+  }
+  if (access(path.c_str(), R_OK | W_OK) != 0) {
+    list.Fail(name, path + " cannot be written by this user (" + std::strerror(errno) +
+                        "): every write of Fore and Aft fails (\"attempt to write a readonly "
+                        "database\"); give the user that runs the conduit read and write access "
+                        "to it");
+    return true;
+  }
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    list.Fail(name, folder + " is not writable by this user (" + std::strerror(errno) +
+                        "): SQLite writes its journal beside the store, so every write of Fore "
+                        "and Aft fails; give the user that runs the conduit write access to it");
+    return true;
+  }
+  list.Pass(name, path + " exists, and this user can write it and its folder");
+  return true;
+}
+
 // Opens one session with the form's connect string; empty when it opened.
 std::string LoginProblem(OdbcDatabase& db, ConnectForm form, const DataStoreConfig& config) {
   try {
-    if (!db.Open(BuildConnectString(form, config))) return "the driver's login was cancelled";
+    if (!db.Open(SessionConnectString(form, config))) return "the driver's login was cancelled";
   } catch (const DbError& error) {
     return WithoutPassword(error.Text(), config.PWD);
   }
@@ -123,6 +177,47 @@ bool CheckLogin(OdbcDatabase& db, const DataStoreConfig& config, CheckList& list
     return false;
   }
   list.Pass("login", who + " (" + db.DbmsName() + ")");
+  return true;
+}
+
+// A Galera node outside the cluster's primary component (or still joining)
+// takes the login and refuses every statement on the tables with error
+// 1047, "WSREP has not yet prepared node for application use".
+bool IsNodeNotReady(const DbError& error) {
+  return error.Text().find("WSREP has not yet prepared node") != std::string::npos;
+}
+
+// The node's own account of its state, as far as it gives one.
+std::string NodeState(OdbcDatabase& db) {
+  std::string state;
+  try {
+    for (const std::vector<std::string>& row :
+         OdbcRows(db,
+                  "SHOW STATUS WHERE Variable_name IN ('wsrep_cluster_status', "
+                  "'wsrep_local_state_comment', 'wsrep_ready')")) {
+      if (row.size() < 2) continue;
+      state += (state.empty() ? "" : ", ") + row[0] + " is " + row[1];
+    }
+  } catch (const DbError&) {
+  }
+  return state.empty() ? "the node does not say its state" : state;
+}
+
+// Every table check would fail alike on a node that is not ready: one line
+// that says so, instead of advice to create tables that are there.
+bool CheckNodeReady(OdbcDatabase& db, const DataStoreConfig& config, CheckList& list) {
+  try {
+    OdbcColumnNames(db, "config");
+  } catch (const DbError& error) {
+    if (!IsNodeNotReady(error)) return true;  // the table check says what is wrong
+    list.Fail("server", config.Server + " is not ready (\"" + error.Text() + "\"; " +
+                            NodeState(db) +
+                            "): a cluster node outside the primary component refuses every "
+                            "statement, so every pass fails; bring the node back into its "
+                            "cluster, or set " +
+                            config.DbType() + "_Server to a node that is ready");
+    return false;
+  }
   return true;
 }
 
@@ -204,8 +299,10 @@ void CheckReceivingStore(const DataStoreConfig& config, CheckList& list) {
     return;
   }
   if (!CheckDriver(config, list)) return;
+  if (IsSqliteDriver(config.Driver) && !CheckSqliteStoreFile(config, list)) return;
   OdbcDatabase db;
   if (!CheckLogin(db, config, list)) return;
+  if (IsMariaDb(db) && !CheckNodeReady(db, config, list)) return;
   for (const Table& table : Tables()) CheckTable(db, table, list);
   CheckSchemaVersion(RecordedVersion(db), "receiving", SchemaEngine(db), list);
   if (IsMariaDb(db)) CheckCollation(db, list);

@@ -7,14 +7,18 @@
 
 #include "core/datastore_config.h"
 #include "core/file_encoding.h"
+#include "core/platform/path_form.h"
 #include "core/platform/settings_store.h"
 #include "core/report.h"
 #include "host/check/asset_check.h"
 #include "host/check/check_list.h"
 #include "host/check/folder_check.h"
+#include "host/check/import_file_check.h"
 #include "host/check/receiving_check.h"
 #include "host/exit_status.h"
 #include "host/host_report.h"
+#include "host/plugin_library.h"
+#include "host/plugin_path.h"
 
 namespace palvo::host {
 namespace {
@@ -42,6 +46,33 @@ Plugin ChoosePlugin(const std::string& library, const std::string& db_type, std:
   }
   why = "DBType " + (db_type.empty() ? std::string("(missing)") : db_type);
   return db_type == "Access" ? Plugin::kAsset : Plugin::kReceiving;
+}
+
+// Finds and loads the library exactly as conduit fore, aft and sync do: a
+// library that does not load fails every run before its first pass.
+void CheckPluginLoads(const std::string& plugin_argument, const std::string& chosen,
+                      CheckList& list) {
+  std::string path;
+  std::string error;
+  if (!plugin_argument.empty()) {
+    path = PluginFromArgument(plugin_argument);
+  } else if (!PluginFromSettings(path, error)) {
+    list.Fail(
+        "plug-in",
+        error + "; conduit fore, aft and sync exit 2; the checks below are those of " + chosen);
+    return;
+  }
+  PluginLibrary library;
+  if (!library.Load(path, error)) {
+    list.Fail("plug-in", error + "; conduit fore, aft and sync exit 2: " +
+                             (plugin_argument.empty()
+                                  ? "set ForeAftDll to recvlink.so or assetlink.so (a bare name is "
+                                    "looked up beside conduit, then in its plug-in folder)"
+                                  : "correct --plugin") +
+                             "; the checks below are those of " + chosen);
+    return;
+  }
+  list.Pass("plug-in", chosen + ", " + path + " loads");
 }
 
 // Reads the settings as the plug-in will and says what is wrong with them.
@@ -81,14 +112,14 @@ bool CheckSettings(const DataStoreConfig& config, const std::vector<std::string>
 
 // The character set the import and export files are read and written in:
 // a value every pass would refuse fails here first.
-void CheckFileEncoding(const DataStoreConfig& config, CheckList& list) {
-  FileEncoding encoding;
+bool CheckFileEncoding(const DataStoreConfig& config, FileEncoding& encoding, CheckList& list) {
   std::string error;
   if (!encoding.Open(config.ForeAftFileEncoding, error)) {
     list.Fail("file encoding", error);
-    return;
+    return false;
   }
   list.Pass("file encoding", "import and export files in " + encoding.Name());
+  return true;
 }
 
 }  // namespace
@@ -109,8 +140,9 @@ int RunCheck(const std::string& plugin_argument) {
   key.QueryString("DBType", std::string::npos, db_type);
   std::string why;
   const Plugin plugin = ChoosePlugin(library, db_type, why);
-  list.Pass("plug-in",
-            std::string(plugin == Plugin::kAsset ? "assetlink" : "recvlink") + " (by " + why + ")");
+  CheckPluginLoads(
+      plugin_argument,
+      std::string(plugin == Plugin::kAsset ? "assetlink" : "recvlink") + " (by " + why + ")", list);
 
   CollectingSink sink;
   std::optional<DataStoreConfig> config;
@@ -124,9 +156,16 @@ int RunCheck(const std::string& plugin_argument) {
     } else {
       CheckReceivingStore(*config, list);
     }
-    CheckFileEncoding(*config, list);
-    CheckImportFolder(config->ForeAftImportFile, list);
-    CheckExportFolder(config->ForeAftExportFile, list);
+    FileEncoding encoding;
+    const bool encoding_usable = CheckFileEncoding(*config, encoding, list);
+    const RelativePaths relative =
+        plugin == Plugin::kAsset ? RelativePaths::kFromWorkingFolder : RelativePaths::kRefused;
+    CheckImportFolder(config->ForeAftImportFile, relative, list);
+    if (encoding_usable &&
+        (relative != RelativePaths::kRefused || IsAbsolutePath(config->ForeAftImportFile))) {
+      CheckImportFileEncoding(config->ForeAftImportFile, encoding, list);
+    }
+    CheckExportFolder(config->ForeAftExportFile, relative, list);
   }
   return list.Finish() ? kAllSucceeded : kSomeFailed;
 }

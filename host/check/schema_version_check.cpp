@@ -24,8 +24,10 @@ void CheckSchemaVersion(std::optional<int> recorded, const std::string& store,
     scripts += store + ".upgrade-" + std::to_string(from) + "-to-" + std::to_string(from + 1) +
                "." + engine + ".sql";
   }
-  list.Fail("schema version", found + ", this build expects " + std::to_string(kSchemaVersion) +
-                                  "; run " + scripts +
+  // The passes work on the older tables; the upgrade adds what guards the
+  // store (the unique indexes of version 2), so it is advice, not a failure.
+  list.Warn("schema version", found + ", this build expects " + std::to_string(kSchemaVersion) +
+                                  "; runs work on them, but run " + scripts +
                                   " from the schema folder (share/palvo/schema) on the store");
 }
 

@@ -6,7 +6,8 @@
 #include "host/check/check_list.h"
 
 // The table definitions a store was made with, against those this build
-// expects.
+// expects: an older store works and is a warning with the upgrade scripts to
+// run, a newer one fails.
 namespace palvo::host {
 
 // `recorded` is the version the store's palvo_schema table holds, nullopt

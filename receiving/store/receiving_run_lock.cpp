@@ -1,8 +1,10 @@
 #include "receiving/store/receiving_run_lock.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/quiet_settings.h"
 #include "core/report.h"
-#include "core/text.h"
 #include "receiving/store/receiving_session.h"
 
 namespace palvo {
@@ -16,9 +18,11 @@ Status ReceivingRunLock::Take(std::chrono::milliseconds wait) {
   const DataStoreConfig config = ReadSettingsQuietly(kReceivingSettings);
   if (config.Driver.empty()) return status::kOk;
   // An SQLite store is its file: no connection is needed to lock it. A path
-  // that is not absolute is refused by the pass itself.
-  if (EqualsIgnoringCase(config.Driver, "SQLite3")) {
-    if (!config.DB.starts_with('/') ||
+  // that is not absolute, or a store that is not there, is refused by the
+  // pass itself; no lock file is made beside a store that does not exist.
+  if (IsSqliteDriver(config.Driver)) {
+    std::error_code unknown;
+    if (!config.DB.starts_with('/') || (!std::filesystem::exists(config.DB, unknown) && !unknown) ||
         file_.Take(config.DB, wait) != StoreLockFile::Result::kHeld) {
       return status::kOk;
     }

@@ -1,6 +1,10 @@
 #include "receiving/store/receiving_session.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/report.h"
+#include "core/text.h"
 #include "receiving/store/failure_report.h"
 
 namespace palvo {
@@ -113,10 +117,28 @@ std::string BuildConnectString(ConnectForm form, const DataStoreConfig& config) 
          ";Password=" + pwd + ";UID=" + uid + ";PWD=" + pwd + "; option=128";
 }
 
+bool IsSqliteDriver(const std::string& driver) { return EqualsIgnoringCase(driver, "SQLite3"); }
+
+std::string SessionConnectString(ConnectForm form, const DataStoreConfig& config) {
+  std::string text = BuildConnectString(form, config);
+  if (IsSqliteDriver(config.Driver)) text += ";NoCreat=1";
+  return text;
+}
+
 Status OpenReceivingSession(OdbcDatabase& database, ConnectForm form,
                             const DataStoreConfig& config) {
+  std::error_code unknown;
+  if (IsSqliteDriver(config.Driver) && !std::filesystem::exists(config.DB, unknown) && !unknown) {
+    database.Close();
+    Report("Palvo Conduit Open - Could not open Database");
+    Report(SourceText(DbError(SQL_ERROR, "the database file does not exist")));
+    Note("the SQLite store " + config.DB +
+         " (MySQL_DB) does not exist, and no pass creates one: correct MySQL_DB, or create the "
+         "store from schema/receiving.sqlite.sql");
+    return status::kOpenSession;
+  }
   try {
-    if (!database.Open(BuildConnectString(form, config))) {
+    if (!database.Open(SessionConnectString(form, config))) {
       Report("Palvo: login failure. Driver=" + config.Driver + ", Database=" + config.DB +
              ", UID=" + config.UID + ", Password provided: yes");
     }

@@ -34,9 +34,20 @@ std::string QuoteConnectValue(const std::string& value);
 // own Port option (MariaDB Connector/ODBC and FreeTDS both read it).
 std::string BuildConnectString(ConnectForm form, const DataStoreConfig& config);
 
+// True when the settings name the SQLite ODBC driver: the store is then the
+// file MySQL_DB names.
+bool IsSqliteDriver(const std::string& driver);
+
+// The connect string a session opens with: the form's, and for an SQLite
+// store the driver's NoCreat option, since that driver would otherwise
+// create an empty store where it finds none.
+std::string SessionConnectString(ConnectForm form, const DataStoreConfig& config);
+
 // Opens `database` with the form's connect string and sets the 90-second
-// query time-out. Reports a failed open or a cancelled login. Returns 0 (the
-// pass goes on, the session may be closed after a cancelled login) or -2.
+// query time-out. Reports a failed open or a cancelled login. An SQLite store
+// whose file does not exist fails the open as any other (a pass never
+// creates a store), with a note naming the path. Returns 0 (the pass goes
+// on, the session may be closed after a cancelled login) or -2.
 Status OpenReceivingSession(OdbcDatabase& database, ConnectForm form,
                             const DataStoreConfig& config);
 

@@ -300,7 +300,7 @@ TEST_P(ExportPassTest, SessionThatCannotBeOpenedEndsThePassBeforeTheFile) {
        "No ODBC driver named in the connect string"},
       {"database that does not exist",
        {{"MySQL_DB", sqlite ? dir_.File("no-such-folder/store.db") : "palvo_no_such_db"}},
-       sqlite ? "connect failed" : "Unknown database 'palvo_no_such_db'"},
+       sqlite ? "the database file does not exist" : "Unknown database 'palvo_no_such_db'"},
   };
   AddHeader(store_, 1);
   for (const SessionFailureCase& c : cases) {
@@ -312,10 +312,18 @@ TEST_P(ExportPassTest, SessionThatCannotBeOpenedEndsThePassBeforeTheFile) {
 
     EXPECT_EQ(RunExport(), -2);
 
-    ASSERT_EQ(capture.lines.size(), 2u);
+    // The two boxes; a missing SQLite store adds a note naming its path.
+    const bool missing_file = sqlite && c.changes.count("MySQL_DB") != 0;
+    ASSERT_EQ(capture.lines.size(), missing_file ? 3u : 2u);
     EXPECT_EQ(capture.lines[0], "Palvo Conduit Open - Could not open Database");
     EXPECT_EQ(capture.lines[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture.lines[1];
     EXPECT_NE(capture.lines[1].find(c.description), std::string::npos) << capture.lines[1];
+    if (missing_file) {
+      EXPECT_EQ(capture.lines[2], "note: the SQLite store " + c.changes.at("MySQL_DB") +
+                                      " (MySQL_DB) does not exist, and no pass creates one: "
+                                      "correct MySQL_DB, or create the store from "
+                                      "schema/receiving.sqlite.sql");
+    }
     EXPECT_FALSE(FileExists(export_path_));
     EXPECT_EQ(HeaderStatus(store_, 1), "0");
   }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -71,7 +75,7 @@ TEST_P(CheckTest, GoodSettingsPassEveryCheck) {
       "plug-in",      "settings permissions",    "settings",       "ODBC driver",   "login",
       "table config", "table hhmodcustomeritem", "schema version", "file encoding", "import folder",
       "export folder"};
-  if (GetParam() == Engine::kMariaDB) expected.push_back("collation");
+  expected.push_back(GetParam() == Engine::kMariaDB ? "collation" : "SQLite store");
   for (const std::string& name : expected) {
     EXPECT_NE(outcome.out.find("ok      " + name + ": "), std::string::npos) << name;
   }
@@ -107,19 +111,14 @@ TEST_P(CheckTest, EachFaultIsOneFailedLineThatSaysWhatToDo) {
        "FAILED  ODBC driver: \"No Such Driver\" is not installed; installed drivers: "},
       {"a login that fails",
        [mariadb](TestStore&, Values& values, const TempDir& dir) {
-         // SQLite knows no passwords: a store that cannot be opened instead.
+         // SQLite knows no passwords: a store that cannot be reached instead.
          if (mariadb) {
            values["MySQL_PWD"] = "wrong-password";
          } else {
            values["MySQL_DB"] = dir.File("no folder/store.db");
          }
        },
-       "FAILED  login: database "},
-      {"a store made before the tables recorded their version",
-       [](TestStore& store, Values&, const TempDir&) { store.Exec("DROP TABLE palvo_schema"); },
-       std::string("FAILED  schema version: the store's tables are version 1, this build expects "
-                   "2; run receiving.upgrade-1-to-2.") +
-           (mariadb ? "mariadb" : "sqlite") + ".sql from the schema folder"},
+       mariadb ? "FAILED  login: database " : "FAILED  SQLite store: " + dir_.File("no folder")},
       {"a character set not known",
        [](TestStore&, Values& values, const TempDir&) {
          values["ForeAftFileEncoding"] = "windows1252x";
@@ -197,9 +196,14 @@ TEST_F(AssetCheckTest, GoodStorePassesAndFaultsFail) {
 
   // Without a plug-in name, DBType Access means the asset plug-in.
   Values unnamed = values_;
-  unnamed["ForeAftDll"] = "plugin.so";
-  EXPECT_NE(Check(unnamed).out.find("ok      plug-in: assetlink (by DBType Access)"),
-            std::string::npos);
+  unnamed["ForeAftDll"] = dir_.File("plugin.so");
+  std::filesystem::copy_file(ASSETLINK_PLUGIN, unnamed["ForeAftDll"]);
+  outcome = Check(unnamed);
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out;
+  EXPECT_NE(outcome.out.find("ok      plug-in: assetlink (by DBType Access), " +
+                             unnamed["ForeAftDll"] + " loads"),
+            std::string::npos)
+      << outcome.out;
 
   Values missing = values_;
   missing["Path"] = dir_.File("none.db");
@@ -222,27 +226,363 @@ TEST_F(AssetCheckTest, GoodStorePassesAndFaultsFail) {
   EXPECT_TRUE(FailedLines(outcome.out)[0].starts_with("FAILED  table detail001: cannot be read ("))
       << outcome.out;
 
-  // A store older than the build names the upgrade script to run.
+  // A store older than the build works: a warning that names the upgrade
+  // script to run.
   {
     OdbcDatabase db;
     db.Open("Driver={SQLite3};Database=" + store_path_);
-    db.ExecuteSql("DELETE FROM palvo_schema");
+    testing::ApplySchema(db, std::string(PALVO_SOURCE_DIR) + "/schema/asset.sqlite.sql");
+    db.ExecuteSql("DROP TABLE palvo_schema");
   }
   outcome = Check(values_);
-  EXPECT_NE(outcome.out.find("FAILED  schema version: the store's tables are version 1, this "
-                             "build expects 2; run asset.upgrade-1-to-2.sqlite.sql"),
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out;
+  EXPECT_NE(outcome.out.find("warn    schema version: the store's tables are version 1, this "
+                             "build expects 2; runs work on them, but run "
+                             "asset.upgrade-1-to-2.sqlite.sql"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_TRUE(Lines(outcome.out).back().starts_with("check: nothing failed, 1 warning in "))
+      << outcome.out;
+
+  // Relative import and export paths work for the asset plug-in, from the
+  // folder the conduit is started in: a warning each.
+  Values from_folder = values_;
+  from_folder["ForeAftImportFile"] = "assets.txt";
+  from_folder["ForeAftExportFile"] = "assets.out";
+  outcome = Check(from_folder);
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out;
+  EXPECT_NE(outcome.out.find("warn    import folder: . is readable, but ForeAftImportFile "
+                             "\"assets.txt\" is not an absolute path"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("warn    export folder: . is writable, but ForeAftExportFile "
+                             "\"assets.out\" is not an absolute path"),
+            std::string::npos)
+      << outcome.out;
+
+  // A relative Path is refused by both passes.
+  Values relative = values_;
+  relative["Path"] = "asset.db";
+  outcome = Check(relative);
+  EXPECT_EQ(outcome.exit_status, 1);
+  EXPECT_NE(outcome.out.find("FAILED  asset store: Path must be an absolute path, not "
+                             "\"asset.db\""),
             std::string::npos)
       << outcome.out;
 
   // The receiving plug-in named with --plugin cannot work on an Access store.
   Values receiving = values_;
   receiving["Access_Path"] = store_path_;
-  outcome = Check(receiving, {"check", "--plugin", "recvlink.so"});
+  outcome = Check(receiving, {"check", "--plugin", RECVLINK_PLUGIN});
   EXPECT_EQ(outcome.exit_status, 1);
-  EXPECT_NE(outcome.out.find("FAILED  data store: the receiving plug-in needs DBType MySQL or "
-                             "MSSQL, the settings say Access"),
-            std::string::npos)
+  ASSERT_EQ(FailedLines(outcome.out).size(), 1u) << outcome.out;
+  EXPECT_EQ(FailedLines(outcome.out)[0],
+            "FAILED  data store: the receiving plug-in needs DBType MySQL or MSSQL, the settings "
+            "say Access")
       << outcome.out;
+}
+
+// Each setting paired with what check says of it and what the run it
+// speaks of returns: check fails exactly the settings on which a run fails
+// before its first record, warns where the run works, and changes nothing.
+struct RunCase {
+  const char* name;
+  bool sqlite_only;
+  std::function<void(TestStore&, Values&, const TempDir&)> apply;
+  // The line of check that names the setting (its start); {dir} is the
+  // test's folder, {build} the conduit's, {engine} the schema files' engine.
+  std::string check_line;
+  int check_exit;
+  std::vector<std::string> run;  // the conduit command that runs the passes
+  int run_exit;
+  std::string run_out;
+  // Where MariaDB differs: a status that fails, so the conduit exits 1;
+  // empty: the same as on SQLite.
+  std::string run_out_mariadb;
+  std::string run_err;  // a part of the run's report; empty: none
+};
+
+const char kImportLines[] = "VND|V001|North Supply\r\nVND|V002|Caf\xC3\xA9\r\n";
+
+const RunCase kRunCases[] = {
+    {"GoodSettings",
+     false,
+     [](TestStore&, Values&, const TempDir&) {},
+     "check: all ",
+     0,
+     {"sync"},
+     0,
+     "Fore: 0\nAft: 0\n",
+     "",
+     ""},
+    {"StoreWithoutSchemaVersion",
+     false,
+     [](TestStore& store, Values&, const TempDir&) { store.Exec("DROP TABLE palvo_schema"); },
+     "warn    schema version: the store's tables are version 1, this build expects 2; runs "
+     "work on them, but run receiving.upgrade-1-to-2.{engine}.sql from the schema folder",
+     0,
+     {"sync"},
+     0,
+     "Fore: 0\nAft: 0\n",
+     "",
+     ""},
+    {"WindowsLibraryName",
+     false,
+     [](TestStore&, Values& values, const TempDir&) { values["ForeAftDll"] = "recvlink.dll"; },
+     "FAILED  plug-in: cannot load plug-in {build}/recvlink.dll: ",
+     1,
+     {"fore"},
+     2,
+     "",
+     "",
+     "cannot load plug-in {build}/recvlink.dll: "},
+    {"MistypedLibraryName",
+     false,
+     [](TestStore&, Values& values, const TempDir&) { values["ForeAftDll"] = "recvlnk.so"; },
+     "FAILED  plug-in: cannot load plug-in {build}/recvlnk.so: ",
+     1,
+     {"sync"},
+     2,
+     "",
+     "",
+     "cannot load plug-in {build}/recvlnk.so: "},
+    {"RelativeImportFile",
+     false,
+     [](TestStore&, Values& values, const TempDir&) { values["ForeAftImportFile"] = "import.txt"; },
+     "FAILED  import folder: ForeAftImportFile must be an absolute path, not \"import.txt\": the "
+     "pass does nothing and returns -12",
+     1,
+     {"fore"},
+     1,
+     "Fore: -12\n",
+     "",
+     "ForeAftImportFile must be an absolute path"},
+    {"RelativeExportFile",
+     false,
+     [](TestStore&, Values& values, const TempDir&) { values["ForeAftExportFile"] = "export.txt"; },
+     "FAILED  export folder: ForeAftExportFile must be an absolute path, not \"export.txt\": the "
+     "pass does nothing and returns -14",
+     1,
+     {"aft"},
+     1,
+     "Aft: -14\n",
+     "",
+     "ForeAftExportFile must be an absolute path"},
+    {"ImportFileNotInUtf8",
+     false,
+     [](TestStore&, Values&, const TempDir& dir) {
+       testing::WriteFile(dir.File("import.txt"), "VND|V001|North Supply\r\nVND|V002|Caf\xE9\r\n");
+     },
+     "warn    import file: {dir}/import.txt: line 2 is not valid UTF-8",
+     0,
+     {"fore"},
+     0,
+     "Fore: 0\n",
+     "Fore: -8\n",
+     ""},
+    {"ImportFileByteNotInItsCodePage",
+     false,
+     [](TestStore&, Values& values, const TempDir& dir) {
+       values["ForeAftFileEncoding"] = "windows-1252";
+       testing::WriteFile(dir.File("import.txt"),
+                          "VND|V001|North Supply\r\nVND|V002|Caf\xE9\r\nVND|V003|\x81\r\n");
+     },
+     "warn    import file: {dir}/import.txt: line 3, byte 10 (0x81) is not valid windows-1252",
+     0,
+     {"fore"},
+     0,
+     "Fore: 0\n",
+     "",
+     "line 3"},
+    {"MistypedStore",
+     true,
+     [](TestStore&, Values& values, const TempDir& dir) {
+       values["MySQL_DB"] = dir.File("recieving.db");
+     },
+     "FAILED  SQLite store: {dir}/recieving.db does not exist: Fore and Aft return -2",
+     1,
+     {"sync"},
+     1,
+     "Fore: -2\nAft: -2\n",
+     "",
+     "note: the SQLite store {dir}/recieving.db (MySQL_DB) does not exist"},
+    {"RelativeStore",
+     true,
+     [](TestStore&, Values& values, const TempDir&) { values["MySQL_DB"] = "store.db"; },
+     "FAILED  SQLite store: MySQL_DB must be an absolute path, not \"store.db\"",
+     1,
+     {"sync"},
+     1,
+     "Fore: -2\nAft: -2\n",
+     "",
+     "MySQL_DB must be an absolute path"},
+    {"StoreTheUserCannotWrite",
+     true,
+     [](TestStore&, Values& values, const TempDir&) {
+       // Root writes whatever the mode says; an immutable file it cannot.
+       const std::string& path = values["MySQL_DB"];
+       if (geteuid() == 0) {
+         ASSERT_EQ(std::system(("chattr +i " + testing::ShellQuote(path)).c_str()), 0);
+       } else {
+         ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+       }
+     },
+     "FAILED  SQLite store: {store} cannot be written by this user (",
+     1,
+     {"fore"},
+     1,
+     "Fore: -8\n",
+     "",
+     "attempt to write a readonly database"},
+};
+
+struct RunParam {
+  Engine engine;
+  const RunCase* run_case;
+};
+
+std::vector<RunParam> RunParams() {
+  std::vector<RunParam> params;
+  for (Engine engine : testing::kAllEngines) {
+    for (const RunCase& c : kRunCases) {
+      if (!c.sqlite_only || engine == Engine::kSQLite) params.push_back({engine, &c});
+    }
+  }
+  return params;
+}
+
+std::string Replaced(std::string text, const std::map<std::string, std::string>& values) {
+  for (const auto& [name, value] : values) {
+    for (std::size_t at = text.find(name); at != std::string::npos;
+         at = text.find(name, at + value.size())) {
+      text.replace(at, name.size(), value);
+    }
+  }
+  return text;
+}
+
+class CheckAgainstRunTest : public ::testing::TestWithParam<RunParam> {
+ protected:
+  ~CheckAgainstRunTest() override {
+    if (geteuid() == 0) {
+      std::system(("chattr -i " + testing::ShellQuote(store_path_) + " 2>/dev/null").c_str());
+    }
+  }
+
+  Outcome Run(const Values& values, const std::vector<std::string>& args) {
+    SettingsFile settings(values);
+    return testing::RunConduit(CONDUIT_BINARY, args, {{"PALVO_REGISTRY", settings.path()}},
+                               dir_.path(), scratch_.path());
+  }
+
+  TestStore store_{GetParam().engine};
+  TempDir dir_;
+  TempDir scratch_;
+  std::string store_path_;
+};
+
+TEST_P(CheckAgainstRunTest, CheckSaysWhatTheRunDoes) {
+  const RunCase& c = *GetParam().run_case;
+  const bool mariadb = GetParam().engine == Engine::kMariaDB;
+  Values values = store_.Settings();
+  store_path_ = values["MySQL_DB"];
+  values["ForeAftDll"] = "recvlink.so";
+  values["ForeAftImportFile"] = dir_.File("import.txt");
+  values["ForeAftExportFile"] = dir_.File("export.txt");
+  testing::WriteFile(dir_.File("import.txt"), kImportLines);
+  c.apply(store_, values, dir_);
+  const std::map<std::string, std::string> places = {
+      {"{dir}", dir_.path()},
+      {"{build}", std::filesystem::path(CONDUIT_BINARY).parent_path().string()},
+      {"{engine}", mariadb ? "mariadb" : "sqlite"},
+      {"{store}", store_path_}};
+  const std::string import_before = testing::ReadFile(dir_.File("import.txt"));
+
+  Outcome check = Run(values, {"check"});
+  EXPECT_EQ(check.exit_status, c.check_exit) << check.out;
+  const std::string expected_line = Replaced(c.check_line, places);
+  std::vector<std::string> named;
+  for (const std::string& line : Lines(check.out)) {
+    if (line.starts_with(expected_line)) named.push_back(line);
+  }
+  EXPECT_EQ(named.size(), 1u) << expected_line << "\n" << check.out;
+  // That line is the only one that is not ok.
+  for (const std::string& line : Lines(check.out)) {
+    if (line.starts_with("warn    ") || line.starts_with("FAILED  ")) {
+      EXPECT_TRUE(line.starts_with(expected_line)) << line;
+    }
+  }
+  const std::string last = Lines(check.out).empty() ? "" : Lines(check.out).back();
+  EXPECT_TRUE(last.starts_with(c.check_exit == 0 ? (c.check_line.starts_with("warn")
+                                                        ? "check: nothing failed, 1 warning in "
+                                                        : "check: all ")
+                                                 : "check: 1 of "))
+      << last;
+  // A dry run: the import file is as it was, no export file, no store made.
+  EXPECT_EQ(testing::ReadFile(dir_.File("import.txt")), import_before);
+  EXPECT_FALSE(testing::FileExists(dir_.File("export.txt")));
+  EXPECT_FALSE(testing::FileExists(dir_.File("recieving.db")));
+  EXPECT_FALSE(testing::FileExists(dir_.File("store.db")));
+
+  Outcome run = Run(values, c.run);
+  const bool differs = mariadb && !c.run_out_mariadb.empty();
+  EXPECT_EQ(run.exit_status, differs ? 1 : c.run_exit) << run.out << run.err;
+  EXPECT_EQ(run.out, differs ? c.run_out_mariadb : c.run_out) << run.err;
+  if (!c.run_err.empty()) {
+    EXPECT_NE(run.err.find(Replaced(c.run_err, places)), std::string::npos) << run.err;
+  }
+  // No pass makes a store where it finds none.
+  EXPECT_FALSE(testing::FileExists(dir_.File("recieving.db")));
+  EXPECT_FALSE(testing::FileExists(dir_.File("store.db")));
+}
+
+std::string RunParamName(const ::testing::TestParamInfo<RunParam>& param) {
+  return std::string(testing::EngineName(param.param.engine)) + "_" + param.param.run_case->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, CheckAgainstRunTest, ::testing::ValuesIn(RunParams()),
+                         RunParamName);
+
+// A Galera node outside its cluster's primary component takes the login and
+// refuses every statement (scripts/galera-test-node keeps one): one FAILED
+// line that names the node's state instead of advice to create every table,
+// and every pass fails.
+TEST(CheckGaleraNodeTest, NodeThatIsNotReadyIsOneFailedLine) {
+  const char* port = std::getenv("PALVO_TEST_GALERA_PORT");
+  const char* database = std::getenv("PALVO_TEST_GALERA_DB");
+  ASSERT_TRUE(port != nullptr && database != nullptr)
+      << "source scripts/mariadb-test-env.sh and run scripts/galera-test-node start";
+  TempDir dir;
+  TempDir scratch;
+  const std::string server = std::string(std::getenv("PALVO_TEST_MYSQL_SERVER")) + ":" + port;
+  const Values values = {{"DBType", "MySQL"},
+                         {"MySQL_Driver", std::getenv("PALVO_TEST_MYSQL_DRIVER")},
+                         {"MySQL_Server", server},
+                         {"MySQL_DB", database},
+                         {"MySQL_UID", std::getenv("PALVO_TEST_MYSQL_UID")},
+                         {"MySQL_PWD", std::getenv("PALVO_TEST_MYSQL_PWD")},
+                         {"ForeAftDll", "recvlink.so"},
+                         {"ForeAftImportFile", dir.File("import.txt")},
+                         {"ForeAftExportFile", dir.File("export.txt")}};
+  testing::WriteFile(dir.File("import.txt"), "VND|V001|North Supply\r\n");
+  SettingsFile settings(values);
+  Outcome check = testing::RunConduit(
+      CONDUIT_BINARY, {"check"}, {{"PALVO_REGISTRY", settings.path()}}, dir.path(), scratch.path());
+  EXPECT_EQ(check.exit_status, 1) << check.out;
+  std::vector<std::string> failed = FailedLines(check.out);
+  ASSERT_EQ(failed.size(), 1u) << check.out;
+  EXPECT_TRUE(failed[0].starts_with("FAILED  server: " + server + " is not ready (\""))
+      << failed[0];
+  EXPECT_NE(failed[0].find("WSREP has not yet prepared node for application use"),
+            std::string::npos)
+      << failed[0];
+  EXPECT_NE(failed[0].find("wsrep_cluster_status is non-Primary"), std::string::npos) << failed[0];
+  EXPECT_EQ(check.out.find("table "), std::string::npos) << check.out;
+
+  Outcome run = testing::RunConduit(CONDUIT_BINARY, {"sync"}, {{"PALVO_REGISTRY", settings.path()}},
+                                    dir.path(), scratch.path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out, "Fore: -3\nAft: -3\n") << run.err;
 }
 
 TEST(CheckSettingsTest, UnreadableSettingsFailTheCheck) {

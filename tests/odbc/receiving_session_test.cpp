@@ -142,6 +142,37 @@ TEST(ReceivingSessionFailureTest, FailedOpenShowsTwoBoxesWithoutThePassword) {
   }
 }
 
+// The SQLite driver makes an empty store where it finds none; a session
+// never lets it: a missing store fails the open as any other, named in a
+// note, and stays missing.
+TEST(ReceivingSessionFailureTest, MissingSqliteStoreFailsTheOpenAndIsNeverCreated) {
+  TestStore store(Engine::kSQLite);
+  TempDir dir;
+  const std::string missing = dir.File("recieving.db");
+  DataStoreConfig config = ReadConfig(store, {{"MySQL_DB", missing}});
+  for (ConnectForm form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    CaptureSink sink;
+    OdbcDatabase db;
+    EXPECT_EQ(OpenReceivingSession(db, form, config), -2);
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(sink.Boxes(),
+              (std::vector<std::string>{kCouldNotOpen,
+                                        "Source: Err=-1, Descr=the database file does not "
+                                        "exist"}));
+    EXPECT_EQ(sink.Notes(), std::vector<std::string>{
+                                "the SQLite store " + missing +
+                                " (MySQL_DB) does not exist, and no pass creates one: correct "
+                                "MySQL_DB, or create the store from schema/receiving.sqlite.sql"});
+    EXPECT_FALSE(FileExists(missing));
+  }
+  // The connect string tells the driver never to create one either.
+  EXPECT_TRUE(SessionConnectString(ConnectForm::kImport, config).ends_with(";NoCreat=1"));
+  OdbcDatabase db;
+  EXPECT_THROW(db.Open(SessionConnectString(ConnectForm::kExport, config)), DbError);
+  EXPECT_FALSE(FileExists(missing));
+}
+
 TEST(ReceivingSessionFailureTest, StatementOverTheTimeOutFailsAndIsReported) {
   TestStore store(Engine::kMariaDB, false);
   store.Db().SetQueryTimeout(1);
