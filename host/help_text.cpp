@@ -35,7 +35,9 @@ Options:
 
 Without --plugin, the library is the one named by the ForeAftDll value of
 the settings file, under [HKEY_LOCAL_MACHINE\Software\Tarnell, Inc.\Palvo\DataStore];
-a name without '/' is looked up in the folder of the conduit binary.
+a name without '/' is looked up in the folder of the conduit binary, then
+in the installed plug-in folder (lib/palvo beside the conduit's bin/, so
+/usr/lib/palvo for the Debian package).
 check picks the checks by the plug-in's name (recvlink or assetlink), else
 by DBType (Access means the asset plug-in).
 

@@ -45,9 +45,16 @@ bool PluginFromSettings(std::string& path, std::string& error) {
   std::error_code failure;
   if (std::filesystem::exists(path, failure)) return true;
   // Installed, the plug-ins live in their own folder beside bin/.
-  std::filesystem::path installed = std::filesystem::path(folder) / kPluginFolderFromBinary / name;
-  if (std::filesystem::exists(installed, failure)) path = installed.lexically_normal().string();
-  return true;
+  const std::string installed =
+      (std::filesystem::path(folder) / kPluginFolderFromBinary / name).lexically_normal().string();
+  if (std::filesystem::exists(installed, failure)) {
+    path = installed;
+    return true;
+  }
+  error = "cannot load plug-in " + path + ": no such file, nor " + installed +
+          " in the installed plug-in folder; correct ForeAftDll or name the plug-in with "
+          "--plugin PATH";
+  return false;
 }
 
 std::string PluginFromArgument(const std::string& argument) {

@@ -11,9 +11,9 @@ inline constexpr const char* kPluginFolderFromBinary = PALVO_PLUGIN_FOLDER_FROM_
 
 // The library named by the ForeAftDll setting. A bare name (no '/') means
 // the file beside the conduit binary (as in the build folder), else the one
-// in the installed plug-in folder; when neither exists, the first, so the
-// load failure names it. On failure returns false and sets `error` to a
-// one-line message.
+// in the installed plug-in folder. On failure (no setting, or a bare name in
+// neither folder) returns false and sets `error` to a one-line message that
+// names where it looked.
 bool PluginFromSettings(std::string& path, std::string& error);
 
 // The library named on the command line. A bare name means the file in the

@@ -1,6 +1,7 @@
 #include "asset/export/export_record.h"
 
 #include <string_view>
+#include <variant>
 
 namespace palvo::asset {
 namespace {
@@ -67,7 +68,30 @@ class RecordLine {
   std::string excess_;
 };
 
+using R = masterexport04dao;
+constexpr AssetExportField kFields[] = {
+    {"ID", &R::ID, 12},
+    {"DeptID", &R::DeptID, 5},
+    {"DeptDescr", &R::DeptDescr, 30},
+    {"Descr", &R::Descr, 60},
+    {"LocationID", &R::LocationID, 4},
+    {"LocationDescr", &R::LocationDescr, 30},
+    {"ModelNo", &R::ModelNo, 30},
+    {"SerialNo", &R::SerialNo, 25},
+    {"CustodianDescr", &R::CustodianDescr, 30},
+    {"", SpareColumns{}, kSpareWidth},
+    {"ScannedYN", &R::ScannedYN, 1},
+    {"ScanDateTime", &R::ScanDateTime, 8},
+};
+
+template <class... Visits>
+struct Overloaded : Visits... {
+  using Visits::operator()...;
+};
+
 }  // namespace
+
+std::span<const AssetExportField> AssetExportFields() { return kFields; }
 
 // This is what inserting each field at its start column into a line of
 // blanks gives, pushing what stands behind it to the right, and cutting the
@@ -90,19 +114,28 @@ bool FormatAssetRecord(const masterexport04dao& row, FileEncoding& encoding, std
     line.Put(converted, width);
     return true;
   };
-  if (!put_text("ID", row.ID, 12)) return false;
-  line.PutNumber(row.DeptID, 5);
-  if (!put_text("DeptDescr", row.DeptDescr, 30)) return false;
-  if (!put_text("Descr", row.Descr, 60)) return false;
-  line.PutNumber(row.LocationID, 4);
-  if (!put_text("LocationDescr", row.LocationDescr, 30)) return false;
-  if (!put_text("ModelNo", row.ModelNo, 30)) return false;
-  if (!put_text("SerialNo", row.SerialNo, 25)) return false;
-  if (!put_text("CustodianDescr", row.CustodianDescr, 30)) return false;
-  line.PutExcess();
-  if (!put_text("ScannedYN", row.ScannedYN, 1)) return false;
-  // No date leaves 8 blanks.
-  if (row.ScanDateTime) line.PutDate(*row.ScanDateTime);
+  for (const AssetExportField& field : kFields) {
+    const bool written = std::visit(Overloaded{
+                                        [&](std::string R::*member) {
+                                          return put_text(field.column, row.*member, field.width);
+                                        },
+                                        [&](std::int32_t R::*member) {
+                                          line.PutNumber(row.*member, field.width);
+                                          return true;
+                                        },
+                                        // No date leaves its blanks.
+                                        [&](OptionalDateTime R::*member) {
+                                          if (row.*member) line.PutDate(*(row.*member));
+                                          return true;
+                                        },
+                                        [&](SpareColumns) {
+                                          line.PutExcess();
+                                          return true;
+                                        },
+                                    },
+                                    field.value);
+    if (!written) return false;
+  }
   line.End();
   return true;
 }

@@ -95,8 +95,10 @@ void CheckAssetStore(const DataStoreConfig& config, CheckList& list) {
     db.Open(config.AccessPath);
   } catch (const asset::SqliteError& error) {
     list.Fail("asset store", config.AccessPath + " cannot be opened (" + error.Description() +
-                                 "); correct Path, or create the store from "
-                                 "schema/asset.sqlite.sql");
+                                 "); the user that runs conduit must own the store and its "
+                                 "folder (chown palvo: it writes the store, its journal and "
+                                 "its lock file); a missing store is made from "
+                                 "schema/asset.sqlite.sql, a wrong Path corrected");
     return;
   }
   list.Pass("asset store", config.AccessPath + " opens");

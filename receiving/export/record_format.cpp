@@ -2,7 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <span>
 #include <utility>
+#include <variant>
 
 namespace palvo {
 namespace {
@@ -39,15 +41,16 @@ struct RecordText {
   bool refused = false;
 };
 
-// Converts the text, then formats it with `format`, one "%s" such as
-// "%-20s", so that its padding counts bytes of the file.
-void AppendText(RecordText& record, const char* format, const char* field, std::string text) {
+// Converts the text, then pads it to the field's width, so that its padding
+// counts bytes of the file.
+void AppendText(RecordText& record, FieldForm form, int width, const char* field,
+                std::string text) {
   if (record.refused) return;
   if (!ToFileBytes(record.encoding, field, text, record.refusal)) {
     record.refused = true;
     return;
   }
-  Append(record.out, format, text.c_str());
+  Append(record.out, form == FieldForm::kRightText ? "%*s" : "%-*s", width, text.c_str());
 }
 
 // The marker of a failed lookup: one byte that no UTF-8 text is.
@@ -56,21 +59,70 @@ bool IsLookupMarker(const std::string& text) {
 }
 
 // A looked-up text; the marker of a failed lookup is written as it is.
-void AppendLookup(RecordText& record, const char* format, const char* field, std::string text) {
+void AppendLookup(RecordText& record, FieldForm form, int width, const char* field,
+                  std::string text) {
   if (IsLookupMarker(text)) {
-    if (!record.refused) Append(record.out, format, text.c_str());
+    if (!record.refused) Append(record.out, "%-*s", width, text.c_str());
     return;
   }
-  AppendText(record, format, field, std::move(text));
+  AppendText(record, form, width, field, std::move(text));
 }
 
-bool Finish(RecordText& record, std::string& out, UnwritableText& refusal) {
-  if (record.refused) {
-    refusal = std::move(record.refusal);
+template <class Row>
+void AppendNumber(RecordText& record, const ExportField<Row>& field, std::int32_t value,
+                  const TextLookup& lookup) {
+  const int width = field.width;
+  if (field.lookup != kNoLookup) {
+    AppendLookup(record, field.form, width, field.name, lookup(field.lookup, value));
+    return;
+  }
+  switch (field.form) {
+    case FieldForm::kZeroPadded:
+      Append(record.out, "%0*ld", width, static_cast<long>(value));
+      break;
+    case FieldForm::kLeftNumber:
+      Append(record.out, "%-*ld", width, static_cast<long>(value));
+      break;
+    case FieldForm::kThousandths:
+      Append(record.out, "%0*.02f", width, static_cast<double>(value) * 0.001);
+      break;
+    case FieldForm::kDateTime:
+    case FieldForm::kLeftText:
+    case FieldForm::kRightText:
+      break;  // not forms of a number
+  }
+}
+
+template <class... Visits>
+struct Overloaded : Visits... {
+  using Visits::operator()...;
+};
+
+// The tag, then each field of the table in order; the lookups are made as
+// their fields come.
+template <class Row>
+bool BuildRecord(const char* tag, std::span<const ExportField<Row>> fields, const Row& row,
+                 const header00201odbc& header, const TextLookup& lookup, FileEncoding& encoding,
+                 std::string& record, UnwritableText& refusal) {
+  RecordText r{tag, encoding, {}, false};
+  for (const ExportField<Row>& field : fields) {
+    std::visit(
+        Overloaded{
+            [&](std::int32_t Row::*member) { AppendNumber(r, field, row.*member, lookup); },
+            [&](HeaderColumn column) { AppendNumber(r, field, header.*column.member, lookup); },
+            [&](std::string Row::*member) {
+              AppendText(r, field.form, field.width, field.column, row.*member);
+            },
+            [&](OptionalDateTime Row::*member) { AppendDateTime(r.out, row.*member); },
+        },
+        field.value);
+  }
+  if (r.refused) {
+    refusal = std::move(r.refusal);
     return false;
   }
-  record.out += kRecordEnd;
-  out = std::move(record.out);
+  r.out += kRecordEnd;
+  record = std::move(r.out);
   return true;
 }
 
@@ -91,87 +143,19 @@ void AppendDateTime(std::string& out, const OptionalDateTime& value) {
 
 bool HeaderRecordText(const header00201odbc& header, const TextLookup& lookup,
                       FileEncoding& encoding, std::string& record, UnwritableText& refusal) {
-  RecordText r{"HDR", encoding, {}, false};
-  std::string& out = r.out;
-  Append(out, "%03d", header.ModuleCode);
-  Append(out, "%03d", header.Version);
-  Append(out, "%08ld", static_cast<long>(header.UniqueID));
-  AppendText(r, "%-20s", "PO", header.PO);
-  AppendLookup(r, "%-12s", "vendor code", lookup(kLookupVendor, header.VendorID));
-  AppendLookup(r, "%-20s", "user name", lookup(kLookupUser, header.UserID));
-  AppendLookup(r, "%-20s", "location 1", lookup(kLookupLocation, header.LocationID1));
-  AppendLookup(r, "%-20s", "location 2", lookup(kLookupLocation, header.LocationID2));
-  AppendThousandths(out, header.WeightEntered);
-  AppendThousandths(out, header.WeightSum);
-  Append(out, "%08d", header.LineCount);
-  Append(out, "%08d", header.EntryCount);
-  AppendThousandths(out, header.QtyEntered);
-  AppendThousandths(out, header.QtyActual);
-  AppendDateTime(out, header.FirstEntryDateTime);
-  AppendDateTime(out, header.LastEntryDateTime);
-  return Finish(r, record, refusal);
+  return BuildRecord(kHeaderTag, HeaderFields(), header, header, lookup, encoding, record, refusal);
 }
 
 bool LineRecordText(const line00201odbc& line, const header00201odbc& header,
                     const TextLookup& lookup, FileEncoding& encoding, std::string& record,
                     UnwritableText& refusal) {
-  RecordText r{"LIN", encoding, {}, false};
-  std::string& out = r.out;
-  Append(out, "%03d", line.ModuleCode);
-  Append(out, "%03d", line.Version);
-  Append(out, "%08ld", static_cast<long>(line.HeaderID));
-  Append(out, "%08ld", static_cast<long>(line.Line));
-  AppendDateTime(out, line.EntryDateTime);
-  AppendThousandths(out, line.QtyEntered);
-  AppendThousandths(out, line.QtyActual);
-  AppendThousandths(out, line.WeightEntered);
-  AppendThousandths(out, line.WeightActual);
-  Append(out, "%03d", line.EntryMode);
-  AppendText(r, "%-50s", "Scan", line.Scan);
-  AppendText(r, "%-30s", "VendorItem", line.VendorItem);
-  AppendLookup(r, "%-20s", "item code", lookup(kLookupItem, line.ItemID));
-  Append(out, "%02d", line.Status);
-  AppendText(r, "%-255s", "Descr", line.Descr);
-  AppendText(r, "%-255s", "NoteDescr", line.NoteDescr);
-  AppendLookup(r, "%-20s", "location 1", lookup(kLookupLocation, header.LocationID1));
-  AppendLookup(r, "%-20s", "location 2", lookup(kLookupLocation, header.LocationID2));
-  // "%-012ld" and "%-08d": the zero flag means nothing beside '-', so they
-  // are written without it (same bytes, no compiler warning).
-  Append(out, "%-12ld", static_cast<long>(line.RefN1));
-  Append(out, "%-12ld", static_cast<long>(line.RefN2));
-  Append(out, "%-12ld", static_cast<long>(line.RefN3));
-  AppendText(r, "%-30s", "Ref1", line.Ref1);
-  AppendText(r, "%-30s", "Ref2", line.Ref2);
-  AppendText(r, "%-30s", "Ref3", line.Ref3);
-  Append(out, "%-8d", line.EntryCount);
-  return Finish(r, record, refusal);
+  return BuildRecord(kLineTag, LineFields(), line, header, lookup, encoding, record, refusal);
 }
 
 bool DetailRecordText(const detail00202odbc& detail, const header00201odbc& header,
                       const TextLookup& lookup, FileEncoding& encoding, std::string& record,
                       UnwritableText& refusal) {
-  RecordText r{"DET", encoding, {}, false};
-  std::string& out = r.out;
-  Append(out, "%03d", detail.ModuleCode);
-  Append(out, "%03d", detail.Version);
-  Append(out, "%08ld", static_cast<long>(detail.HeaderID));
-  Append(out, "%08d", detail.Line);
-  Append(out, "%08d", detail.Detail);
-  AppendDateTime(out, detail.EntryDateTime);
-  AppendThousandths(out, detail.Weight);
-  AppendThousandths(out, detail.Qty);
-  AppendText(r, "%-50s", "Scan", detail.Scan);
-  AppendText(r, "%-50s", "Descr", detail.Descr);
-  AppendText(r, "%-50s", "NoteDescr", detail.NoteDescr);
-  AppendLookup(r, "%-50s", "location 1", lookup(kLookupLocation, header.LocationID1));
-  AppendLookup(r, "%-50s", "location 2", lookup(kLookupLocation, header.LocationID2));
-  Append(out, "%012ld", static_cast<long>(detail.RefN1));
-  Append(out, "%012ld", static_cast<long>(detail.RefN2));
-  Append(out, "%012ld", static_cast<long>(detail.RefN3));
-  AppendText(r, "%30s", "Ref1", detail.Ref1);
-  AppendText(r, "%30s", "Ref2", detail.Ref2);
-  AppendText(r, "%30s", "Ref3", detail.Ref3);
-  return Finish(r, record, refusal);
+  return BuildRecord(kDetailTag, DetailFields(), detail, header, lookup, encoding, record, refusal);
 }
 
 }  // namespace palvo

@@ -7,14 +7,13 @@
 #include "core/fields.h"
 #include "core/file_encoding.h"
 #include "core/unwritable_text.h"
+#include "receiving/export/record_layout.h"
 #include "receiving/store/transaction_tables.h"
 
-// The text of the three fixed-width records of the receiving export file.
-// Each record is built whole, ends in CR LF, and is written with one call.
+// The text of the three fixed-width records of the receiving export file,
+// field by field as record_layout.h lists them. Each record is built whole,
+// ends in CR LF, and is written with one call.
 namespace palvo {
-
-// What a stored number is looked up as.
-enum LookupKind : int { kLookupVendor = 1, kLookupUser = 2, kLookupLocation = 3, kLookupItem = 4 };
 
 // Turns a stored number into its text; called once per lookup field, in
 // field order, while the record is built.

@@ -116,7 +116,10 @@ TEST_P(GroupLostTest, RunDyingInAGroupLosesWholeRowsAndTheNextRunCompletesIt) {
   EXPECT_EQ(run.Flagged(), kAssets);
 }
 
-INSTANTIATE_TEST_SUITE_P(SyncPoints, GroupLostTest, ::testing::Values(0, 3, 6));
+INSTANTIATE_TEST_SUITE_P(SyncPoints, GroupLostTest, ::testing::Values(0, 3, 6),
+                         [](const auto& param_info) {
+                           return "SyncPoint" + std::to_string(param_info.param);
+                         });
 
 }  // namespace
 }  // namespace palvo::asset

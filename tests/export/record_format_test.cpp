@@ -328,7 +328,11 @@ INSTANTIATE_TEST_SUITE_P(Values, ThousandthsTest,
                                            ThousandthsCase{-1, "-00000000.00"},
                                            ThousandthsCase{12345, "000000012.35"},
                                            ThousandthsCase{2147483647, "002147483.65"},
-                                           ThousandthsCase{-2147483647 - 1, "-02147483.65"}));
+                                           ThousandthsCase{-2147483647 - 1, "-02147483.65"}),
+                         [](const auto& param_info) {
+                           const std::string stored = std::to_string(param_info.param.stored);
+                           return stored[0] == '-' ? "Minus" + stored.substr(1) : stored;
+                         });
 
 struct DateCase {
   OptionalDateTime stored;
@@ -348,7 +352,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DateCase{DateTime{2024, 3, 5, 7, 8, 9}, "20240305070809"},
                       DateCase{DateTime{1999, 12, 31, 23, 59, 59}, "19991231235959"},
                       DateCase{DateTime{2025, 3, 30, 2, 30, 0}, "20250330023000"},  // as stored
-                      DateCase{std::nullopt, "              "}));
+                      DateCase{std::nullopt, "              "}),
+    [](const auto& param_info) {
+      return param_info.param.stored ? "Written" + std::string(param_info.param.written)
+                                     : std::string("NoDate");
+    });
 
 }  // namespace
 }  // namespace palvo

@@ -199,6 +199,10 @@ TEST_F(ConduitTest, FindsBareForeAftDllBesideTheBinaryNotInTheWorkingFolder) {
   EXPECT_TRUE(
       outcome.err.starts_with("conduit: cannot load plug-in " + install.File("recvlink.so")))
       << outcome.err;
+  // It names the installed plug-in folder too.
+  EXPECT_NE(outcome.err.find("/lib/palvo/recvlink.so in the installed plug-in folder"),
+            std::string::npos)
+      << outcome.err;
 }
 
 TEST_F(ConduitTest, TakesForeAftDllWithFolderAsItIs) {

@@ -191,7 +191,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{eTabCustomerItem, "XRF|A", true},
                       TagCase{eTabCustomerItem, "CUS|A", false},
                       TagCase{static_cast<ImportTable>(1), "VND|A", false},
-                      TagCase{static_cast<ImportTable>(0), "PRD|A", false}));
+                      TagCase{static_cast<ImportTable>(0), "PRD|A", false}),
+    [](const auto& param_info) {
+      auto word = [](const std::string& text) {
+        std::string name;
+        for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name.empty() ? std::string("empty") : name;
+      };
+      return "Pass" + std::to_string(static_cast<int>(param_info.param.table)) + "_" +
+             word(param_info.param.line) + (param_info.param.matches ? "_Taken" : "_Skipped");
+    });
 
 struct DelimitedCase {
   const char* line;
@@ -220,7 +229,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, DelimitedFields,
                                            DelimitedCase{"VND||", 2, 0, ""},
                                            DelimitedCase{"VND|a\"b'c|", 1, 0, "a\"b'c"},
                                            DelimitedCase{"", 0, 0, ""},
-                                           DelimitedCase{"", 1, -16, ""}));
+                                           DelimitedCase{"", 1, -16, ""}),
+                         [](const auto& param_info) {
+                           auto word = [](const std::string& text) {
+                             std::string name;
+                             for (char c : text)
+                               name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name.empty() ? std::string("empty") : name;
+                           };
+                           return "Field" + std::to_string(param_info.param.field) + "_of_" +
+                                  word(param_info.param.line);
+                         });
 
 struct TextCase {
   const char* line;
@@ -262,7 +281,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"VND|ab\xC3\xBC|", 1, 4, true, "ab\xC3\xBC"},
                       TextCase{"VND|a\xE2\x82\xAC|", 1, 3, true, "a"},
                       // Single-byte text is cut after the width, whatever its bytes.
-                      TextCase{"VND|M\xFC\xFC|", 1, 2, true, "M\xFC"}));
+                      TextCase{"VND|M\xFC\xFC|", 1, 2, true, "M\xFC"}),
+    [](const auto& param_info) {
+      auto word = [](const std::string& text) {
+        std::string name;
+        for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name.empty() ? std::string("empty") : name;
+      };
+      const auto& c = param_info.param;
+      return word(c.line) + "_field" + std::to_string(c.field) + "_width" +
+             std::to_string(c.width) + (c.present ? "" : "_absent");
+    });
 
 struct CutCase {
   const char* name;
@@ -320,7 +349,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"12.50", 9, 12, 12.5}, NumberCase{"  -7x", 9, -7, -7.0},
                       NumberCase{"+3", 9, 3, 3.0}, NumberCase{"", 9, 0, 0.0},
                       NumberCase{"abc", 9, 0, 0.0}, NumberCase{"1e3", 9, 1, 1000.0},
-                      NumberCase{"123456", 3, 123, 123.0}, NumberCase{"0.125", 5, 0, 0.125}));
+                      NumberCase{"123456", 3, 123, 123.0}, NumberCase{"0.125", 5, 0, 0.125}),
+    [](const auto& param_info) {
+      auto word = [](const std::string& text) {
+        std::string name;
+        for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name.empty() ? std::string("empty") : name;
+      };
+      return word(param_info.param.text) + "_width" + std::to_string(param_info.param.width);
+    });
 
 TEST(NumberFields, AbsentReadsAsZero) {
   std::int32_t integer = 5;
