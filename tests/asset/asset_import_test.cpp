@@ -261,11 +261,22 @@ TEST_F(AssetImportTest, SecondForeFindsEverythingUpToDate) {
   EXPECT_TRUE(palvo::testing::FileExists(import_path));  // never deleted
 }
 
-// The notes of the passes without their timing (" in 0.0 s").
+// The notes of the passes without their timing (", in 0.00 s").
 Rows Summaries(const Rows& notes) {
   Rows summaries;
-  for (const std::string& note : notes) summaries.push_back(note.substr(0, note.rfind(" in ")));
+  for (const std::string& note : notes) summaries.push_back(note.substr(0, note.rfind(", in ")));
   return summaries;
+}
+
+// A pass's summary without its timing: every line read is added, changed,
+// up to date, refused or skipped.
+std::string Summary(const std::string& kind, const std::string& path, int read, int added,
+                    int changed, int up_to_date, int refused, int skipped, int short_lines = 0) {
+  EXPECT_EQ(read, added + changed + up_to_date + refused + skipped) << kind;
+  return kind + " import of " + path + ": lines read " + std::to_string(read) + ", added " +
+         std::to_string(added) + ", changed " + std::to_string(changed) + ", up to date " +
+         std::to_string(up_to_date) + ", refused " + std::to_string(refused) + ", skipped " +
+         std::to_string(skipped) + ", short " + std::to_string(short_lines);
 }
 
 TEST_F(AssetImportTest, EveryPassEndsWithItsSummary) {
@@ -274,23 +285,15 @@ TEST_F(AssetImportTest, EveryPassEndsWithItsSummary) {
                                   {"B2", "7", "Finance", "Desk", "12", "Office"},
                                   {"C3", "8", "Sales", "Chair", "12", "Office"}});
   EXPECT_EQ(Fore(file), 0);
-  EXPECT_EQ(Summaries(sink.notes),
-            (Rows{"asset import of locations: 3 lines read, 1 added, 0 changed, 0 up to date, "
-                  "0 failed",
-                  "asset import of departments: 3 lines read, 2 added, 0 changed, 0 up to date, "
-                  "0 failed",
-                  "asset import of assets: 3 lines read, 2 added, 1 changed, 0 up to date, "
-                  "0 failed"}));
+  EXPECT_EQ(Summaries(sink.notes), (Rows{Summary("location", import_path, 3, 1, 0, 0, 0, 2),
+                                         Summary("department", import_path, 3, 2, 0, 0, 0, 1),
+                                         Summary("asset", import_path, 3, 2, 1, 0, 0, 0)}));
   sink.notes.clear();
   store.Exec("update config set ElementText = 'Accounts' where ConfigID = 258 and ElementID = 8");
   EXPECT_EQ(RunRepeat(), 0);
-  EXPECT_EQ(Summaries(sink.notes),
-            (Rows{"asset import of locations: 3 lines read, 0 added, 0 changed, 1 up to date, "
-                  "0 failed",
-                  "asset import of departments: 3 lines read, 0 added, 1 changed, 1 up to date, "
-                  "0 failed",
-                  "asset import of assets: 3 lines read, 0 added, 0 changed, 3 up to date, "
-                  "0 failed"}));
+  EXPECT_EQ(Summaries(sink.notes), (Rows{Summary("location", import_path, 3, 0, 0, 1, 0, 2),
+                                         Summary("department", import_path, 3, 0, 1, 1, 0, 1),
+                                         Summary("asset", import_path, 3, 0, 0, 3, 0, 0)}));
   EXPECT_EQ(sink.boxes, Rows{});
 }
 
@@ -299,8 +302,7 @@ TEST_F(AssetImportTest, FailedAssetsAreCountedInTheSummary) {
   store.Exec("drop table master001");
   EXPECT_EQ(RunRepeat(), 0);
   ASSERT_EQ(sink.notes.size(), 3u);
-  EXPECT_EQ(Summaries(sink.notes)[2],
-            "asset import of assets: 1 lines read, 0 added, 0 changed, 0 up to date, 1 failed");
+  EXPECT_EQ(Summaries(sink.notes)[2], Summary("asset", import_path, 1, 0, 0, 0, 1, 0));
 }
 
 TEST_F(AssetImportTest, StoreThatCannotBeOpenedIsNotedWithItsPathAndReason) {
@@ -320,8 +322,7 @@ TEST_F(AssetImportTest, TextWithNulByteIsKeptWholeAndNotRewritten) {
   sink.notes.clear();
   EXPECT_EQ(RunRepeat(), 0);
   EXPECT_EQ(FlaggedMaster(), Rows{});
-  EXPECT_EQ(Summaries(sink.notes).back(),
-            "asset import of assets: 1 lines read, 0 added, 0 changed, 1 up to date, 0 failed");
+  EXPECT_EQ(Summaries(sink.notes).back(), Summary("asset", import_path, 1, 0, 0, 1, 0, 0));
   EXPECT_EQ(store.Rows("select hex(Descr) from master001"), Rows{"4C617000746F70"});
 }
 
