@@ -37,7 +37,7 @@ std::string ShortLineReason(const char* tag, int field, int fields) {
 
 std::string CutOffLineReason(const char* tag, int field) {
   return Format(
-      "refused: the last line has no line end and ends before field %d of its %s "
+      "the last line has no line end and ends before field %d of its %s "
       "record, as a file cut off while it was written; nothing of it is imported and "
       "the import file is kept",
       field, tag);
