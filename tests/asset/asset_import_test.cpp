@@ -297,6 +297,52 @@ TEST_F(AssetImportTest, EveryPassEndsWithItsSummary) {
   EXPECT_EQ(sink.boxes, Rows{});
 }
 
+// "garbage" is stored as the rules give it (an asset in department and
+// location 0), but said; a last line cut off before a field of its pass is
+// refused in that pass.
+TEST_F(AssetImportTest, ShortLinesAreNotedAndACutOffLastLineIsRefused) {
+  const std::string cut = ImportText(kA1).substr(0, 100);  // ends in the description
+  EXPECT_EQ(Fore("garbage\r\n" + Lines({kA1}) + cut), 0);
+  EXPECT_EQ(sink.boxes, Rows{});
+  EXPECT_EQ(
+      store.Rows("select ID || '|' || DeptID || '|' || LocationID from master001 order by ID"),
+      (Rows{"A1|7|12", "garbage|0|0"}));
+  const std::string line = "asset import file " + import_path + ", line ";
+  const std::string cut_note =
+      "refused: the last line has no line end and ends before the location number (column "
+      "108), as a file cut off while it was written; it is not imported";
+  EXPECT_EQ(sink.notes[0], line +
+                               "1: short: the line ends before the location number (column "
+                               "108); the fields it does not reach read as empty or 0");
+  EXPECT_EQ(sink.notes[1], line + "3: " + cut_note);
+  EXPECT_EQ(Summaries(sink.notes)[2], Summary("location", import_path, 3, 2, 0, 0, 1, 0, 1));
+  EXPECT_EQ(sink.notes[3], line +
+                               "1: short: the line ends before the department number (column "
+                               "13); the fields it does not reach read as empty or 0");
+  // The department pass reaches all of the cut line's fields.
+  EXPECT_EQ(Summaries(sink.notes)[4], Summary("department", import_path, 3, 2, 0, 0, 0, 1, 1));
+  EXPECT_EQ(sink.notes[5], line +
+                               "1: short: the line ends before the department number (column "
+                               "13); the fields it does not reach read as empty or 0");
+  EXPECT_EQ(sink.notes[6], line + "3: " + cut_note);
+  EXPECT_EQ(Summaries(sink.notes)[7], Summary("asset", import_path, 3, 2, 0, 0, 1, 0, 1));
+  EXPECT_EQ(sink.notes.size(), 8u);
+}
+
+// A file read as UTF-8 that is not: stored as it is, one note a run.
+TEST_F(AssetImportTest, TextThatIsNotUtf8IsNotedOnceARun) {
+  EXPECT_EQ(Fore(Lines({With(kA1, &ImportFields::descr, "Caf\xE9"),
+                        With(With(kA1, &ImportFields::asset_number, "B2"), &ImportFields::model_no,
+                             "\xE9t\xE9")})),
+            0);
+  EXPECT_EQ(store.Rows("select hex(Descr) from master001 where ID = 'A1'"), Rows{"436166E9"});
+  EXPECT_EQ(sink.notes[0],
+            "asset import file " + import_path +
+                ", line 1: column 51 holds bytes that are not UTF-8, as which the file is read; "
+                "ForeAftFileEncoding names the file's character set, for example windows-1252");
+  EXPECT_EQ(sink.notes.size(), 4u);  // and the three summaries
+}
+
 TEST_F(AssetImportTest, FailedAssetsAreCountedInTheSummary) {
   palvo::testing::WriteFile(import_path, Lines({kA1}));
   store.Exec("drop table master001");

@@ -181,6 +181,61 @@ TEST_P(LineNotesTest, AStoreThatCannotBeOpenedGivesNoSummary) {
   EXPECT_TRUE(FileExists(import_path_));
 }
 
+// A write the server refuses once, in the block's insert: a session
+// variable, which no rollback undoes, lets the replay's insert through.
+TEST(BlockReplayNote, AStoreFailureTheReplayGetsPastIsNotedOnce) {
+  TestStore store(Engine::kMariaDB);
+  store.Exec(
+      "CREATE TRIGGER refuse_once BEFORE INSERT ON vendor FOR EACH ROW "
+      "BEGIN IF @refused IS NULL THEN SET @refused = 1; "
+      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'vendor refused once'; END IF; END");
+  TempDir dir;
+  const std::string path = dir.File("import.txt");
+  WriteFile(path, "VND|V1|Acme\nXYZ|other\nVND|V2|Bolt\nVND|V3|Cog\n");
+  SettingsFile settings(ImportSettings(store, path));
+  CaptureSink sink;
+  ImportProcessor processor;
+  EXPECT_EQ(RunImportPasses(processor), 0);
+  EXPECT_EQ(sink.boxes, Strings{});
+  EXPECT_EQ(store.Query("select ID from vendor order by ID"), (Rows{{"V1"}, {"V2"}, {"V3"}}));
+  const Strings notes = LineNotes(sink.notes);
+  ASSERT_EQ(notes.size(), 2u) << ::testing::PrintToString(notes);
+  EXPECT_TRUE(std::regex_match(
+      notes[1],
+      std::regex(path + " lines 1 to 4: the store failed while these 3 vendor records were "
+                        "written as one block \\(.*vendor refused once\\); the block was "
+                        "rolled back and written again record by record, without a failure")))
+      << notes[1];
+  EXPECT_FALSE(FileExists(path));
+}
+
+// A block written record by record by design, or by a store failure that
+// the replay meets too, has no such note.
+TEST(BlockReplayNote, NoNoteWhereTheReplayIsByDesignOrFailsToo) {
+  TestStore store(Engine::kMariaDB);
+  TempDir dir;
+  const std::string path = dir.File("import.txt");
+  WriteFile(path,
+            "VND|V1|Acme\nVND|\xC3\x84"
+            "1|Umlaut\nVND|V3|Cog\n");
+  SettingsFile settings(ImportSettings(store, path));
+  {
+    CaptureSink sink;
+    ImportProcessor processor;
+    EXPECT_EQ(RunImportPasses(processor), 0);
+    EXPECT_EQ(store.QueryValue("select count(*) from vendor"), "3");
+    EXPECT_EQ(LineNotes(sink.notes), Strings{});
+  }
+  WriteFile(path, "VND|V4|Acme\n");
+  store.Exec(
+      "CREATE TRIGGER refuse_always BEFORE INSERT ON vendor FOR EACH ROW "
+      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'vendor refused'");
+  CaptureSink sink;
+  ImportProcessor processor;
+  EXPECT_EQ(RunImportPasses(processor), -8);
+  EXPECT_EQ(LineNotes(sink.notes), Strings{"the insert into vendor failed at import line 1"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LineNotesTest, ::testing::ValuesIn(kAllEngines), EngineParamName);
 
 }  // namespace
