@@ -5,8 +5,8 @@
 
 #include "asset/export/asset_export.h"
 #include "asset/import/asset_import.h"
-#include "core/absolute_path.h"
 #include "core/frame.h"
+#include "core/platform/path_form.h"
 #include "core/quiet_settings.h"
 #include "core/report.h"
 #include "core/store_lock_file.h"
@@ -14,15 +14,13 @@
 namespace {
 
 // 0 when the lock is taken or there is no store to lock; -2 with its note
-// when the store's Path is not absolute or another run holds the store.
+// when another run holds the store. Settings that cannot be read, or a Path
+// that is not absolute, lock nothing: the pass shows the settings' boxes
+// and fails at its own step.
 palvo::Status TakeAssetRunLock(palvo::StoreLockFile& lock) {
-  const std::string path = palvo::ReadSettingsQuietly(palvo::kAssetSettings).AccessPath;
-  if (path.empty()) return palvo::status::kOk;
-  if (const palvo::Status absolute =
-          palvo::RequireAbsolutePath("Path", path, palvo::status::kOpenSession);
-      absolute != palvo::status::kOk) {
-    return absolute;
-  }
+  const palvo::DataStoreConfig config = palvo::ReadSettingsQuietly(palvo::kAssetSettings);
+  const std::string& path = config.AccessPath;
+  if (!config.Readable() || !palvo::IsAbsolutePath(path)) return palvo::status::kOk;
   if (lock.Take(path, palvo::kRunLockWait) != palvo::StoreLockFile::Result::kHeld) {
     return palvo::status::kOk;
   }

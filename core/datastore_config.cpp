@@ -4,6 +4,7 @@
 
 #include "core/platform/settings_store.h"
 #include "core/report.h"
+#include "core/text.h"
 
 namespace palvo {
 namespace {
@@ -149,7 +150,8 @@ DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) {
         Stop(reader.problem);
         return;
       }
-      if (item == "PWD" && !mssql && field.empty()) {
+      // An SQLite store is a file and has no password to miss.
+      if (item == "PWD" && !mssql && field.empty() && !EqualsIgnoringCase(Driver, "SQLite3")) {
         NoteOnce("Warning: MySQL_PWD is empty (" + path_ + ")");
       }
     }

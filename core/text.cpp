@@ -32,7 +32,9 @@ std::string ToLower(std::string_view text) {
   return lower;
 }
 
-bool IsUtf8(std::string_view text) {
+bool IsUtf8(std::string_view text) { return InvalidUtf8Offset(text) == std::string_view::npos; }
+
+std::size_t InvalidUtf8Offset(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t length = 0;
@@ -50,16 +52,16 @@ bool IsUtf8(std::string_view text) {
       if (lead == 0xF0) low = 0x90;
       if (lead == 0xF4) high = 0x8F;
     } else {
-      return false;
+      return i;
     }
-    if (i + length > text.size()) return false;
+    if (i + length > text.size()) return i;
     for (std::size_t k = 1; k < length; ++k) {
       const auto byte = static_cast<unsigned char>(text[i + k]);
-      if (k == 1 ? (byte < low || byte > high) : !IsUtf8Continuation(text[i + k])) return false;
+      if (k == 1 ? (byte < low || byte > high) : !IsUtf8Continuation(text[i + k])) return i;
     }
     i += length;
   }
-  return true;
+  return std::string_view::npos;
 }
 
 std::size_t Utf8CutPosition(std::string_view text, std::size_t width) {

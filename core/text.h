@@ -23,6 +23,9 @@ inline bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) &
 // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no
 // surrogates, nothing beyond U+10FFFF.
 bool IsUtf8(std::string_view text);
+// Where the first character that is not well-formed UTF-8 starts; npos
+// when there is none.
+std::size_t InvalidUtf8Offset(std::string_view text);
 
 // Where a text is cut to `width` bytes: after `width` bytes, except that a
 // cut which would split a character of UTF-8 text moves back to the start of

@@ -5,8 +5,10 @@
 #include "asset/store/asset_store.h"
 #include "core/datastore_config.h"
 #include "core/format.h"
+#include "core/import_summary.h"
 #include "core/platform/file_stream.h"
 #include "core/report.h"
+#include "core/text.h"
 
 namespace palvo::asset {
 
@@ -16,7 +18,7 @@ Status AssetImportProcessor::Process(AssetImportTable table) {
   LoadLayout();
   previous_location_ = -1;
   previous_department_ = -1;
-  counts_ = Counts{};
+  counts_ = ImportCounts{};
 
   DataStoreConfig config(kAssetSettings);
   import_path_ = config.ForeAftImportFile;
@@ -38,6 +40,8 @@ Status AssetImportProcessor::Process(AssetImportTable table) {
         KeepGroupWritten();
         return status;
       }
+    } else {
+      ++counts_.skipped;  // the location or department of the line before
     }
     if (group_ && group_clock_.IsOld()) {
       if (Status status = CommitGroupNow(); status != status::kOk) return status;
@@ -51,12 +55,12 @@ Status AssetImportProcessor::Process(AssetImportTable table) {
 }
 
 void AssetImportProcessor::NoteSummary(double seconds) const {
-  static constexpr const char* kKinds[] = {"locations", "departments", "assets"};
-  Note(
-      Format("asset import of %s: %d lines read, %d added, %d changed, %d up to date, %d failed "
-             "in %.1f s",
-             kKinds[table_ - 1], counts_.lines, counts_.added, counts_.changed, counts_.up_to_date,
-             counts_.failed, seconds));
+  static constexpr const char* kKinds[] = {"location", "department", "asset"};
+  const char* kind = kKinds[table_ - 1];
+  if (const std::string more = MoreShortLinesNote(kind, import_path_, counts_); !more.empty()) {
+    Note(more);
+  }
+  Note(ImportSummaryNote(kind, import_path_, counts_, seconds, true));
 }
 
 // Whatever way a pass ends, it leaves nothing open behind it.
@@ -79,13 +83,15 @@ Status AssetImportProcessor::OpenImportFile(const std::string& path) {
   return file_ ? status::kOk : status::kOpenImportFile;
 }
 
-// A line whose text does not convert is noted and passed over, so it
-// neither writes nor counts as the previous location or department.
+// A line whose text does not convert, and a last line cut off before the
+// fields of the pass, are noted and passed over, so they neither write nor
+// count as the previous location or department.
 Status AssetImportProcessor::ReadImportLine() {
   for (;;) {
     const std::size_t previous_length = raw_line_.size();
     const bool continues = line_cut_;
-    if (!file_ || !ReadTextLine(file_.get(), raw_line_, &encoding_, &line_cut_)) {
+    bool unended = false;
+    if (!file_ || !ReadTextLine(file_.get(), raw_line_, &encoding_, &line_cut_, &unended)) {
       return status::kEndOfImportFile;
     }
     if (continues) {
@@ -94,13 +100,49 @@ Status AssetImportProcessor::ReadImportLine() {
       ++line_number_;
       line_offset_ = 0;
     }
-    ++counts_.lines;
+    ++counts_.read;
+    NoteNotUtf8();
+    const int missing = FirstMissingField(raw_line_, layout_);
+    if (missing >= 0 && unended) {
+      ++counts_.refused;
+      NoteLine(
+          Format("refused: the last line has no line end and ends before %s (column %d), "
+                 "as a file cut off while it was written; it is not imported",
+                 FieldName(missing), layout_[static_cast<std::size_t>(missing)].start + 1));
+      continue;
+    }
     Conversion conversion;
     line_ = ExtractFields(raw_line_, layout_, encoding_, conversion);
-    if (conversion.ok) return status::kOk;
-    ++counts_.failed;
-    NoteUnreadByte(conversion.bad_offset);
+    if (!conversion.ok) {
+      ++counts_.refused;
+      NoteUnreadByte(conversion.bad_offset);
+      continue;
+    }
+    // A line shorter than its fields is imported with them empty or 0, as
+    // a line of blanks would be; the first few are noted.
+    if (missing >= 0 && ++counts_.short_lines <= kShortLinesNoted) {
+      NoteLine(
+          Format("short: the line ends before %s (column %d); the fields it does not reach "
+                 "read as empty or 0",
+                 FieldName(missing), layout_[static_cast<std::size_t>(missing)].start + 1));
+    }
+    return status::kOk;
   }
+}
+
+void AssetImportProcessor::NoteLine(const std::string& what) const {
+  Note(Format("asset import file %s, line %zu: %s", import_path_.c_str(), line_number_,
+              what.c_str()));
+}
+
+// Once a run: a file read as UTF-8 that holds bytes which are not is
+// stored as it is, but it is likely in another character set.
+void AssetImportProcessor::NoteNotUtf8() {
+  if (not_utf8_noted_ || !encoding_.IsUtf8()) return;
+  const std::size_t bad = InvalidUtf8Offset(raw_line_);
+  if (bad == std::string::npos) return;
+  not_utf8_noted_ = true;
+  NoteLine(NotUtf8Hint(line_offset_ + bad + 1));
 }
 
 void AssetImportProcessor::NoteUnreadByte(std::size_t offset) const {
@@ -143,7 +185,7 @@ Status AssetImportProcessor::ApplyLine() {
       // Any other failed asset is reported by its boxes; the pass goes on.
       Status status = UpdateAsset();
       if (status == status::kSaveRow) return status;
-      if (status != status::kOk) ++counts_.failed;
+      if (status != status::kOk) ++counts_.refused;
       return status::kOk;
     }
   }

@@ -12,6 +12,7 @@
 #include "core/commit_group.h"
 #include "core/file_encoding.h"
 #include "core/file_handle.h"
+#include "core/import_summary.h"
 #include "core/status.h"
 
 // The asset plug-in's Fore: locations, departments and assets from the
@@ -54,21 +55,15 @@ class AssetImportProcessor {
   Status ChangeAsset();
   Status SaveRow(DaoRecordset& record, std::optional<SqliteSavepoint>& row);
   Status ReadNewKey(std::int32_t& key);
-  Status CommitRow(std::optional<SqliteSavepoint>& row, int& count);
+  Status CommitRow(std::optional<SqliteSavepoint>& row, std::size_t& count);
   Status CommitGroupNow();
   void KeepGroupWritten() noexcept;
   void EndPass() noexcept;
   void NoteSummary(double seconds) const;
   void NoteUnreadByte(std::size_t offset) const;
 
-  // What a pass did, for its summary note.
-  struct Counts {
-    int lines = 0;
-    int added = 0;
-    int changed = 0;
-    int up_to_date = 0;
-    int failed = 0;
-  };
+  void NoteLine(const std::string& what) const;
+  void NoteNotUtf8();
 
   AssetImportTable table_ = eTabLocation;
   AssetImportLayout layout_{};
@@ -84,7 +79,8 @@ class AssetImportProcessor {
   std::int32_t previous_location_ = -1;
   std::int32_t previous_department_ = -1;
   std::string sql_;
-  Counts counts_;
+  ImportCounts counts_;  // of the current pass, for its summary note
+  bool not_utf8_noted_ = false;
   SqliteDatabase database_;
   // The rows written since the last commit, during a pass only.
   std::optional<SqliteTransaction> group_;

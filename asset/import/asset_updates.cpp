@@ -188,7 +188,7 @@ Status AssetImportProcessor::ReadNewKey(std::int32_t& key) {
 // Ends the row's savepoint, keeping the row in its group, and commits the
 // group when it is due; a commit the store refuses leaves nothing of the
 // group and fails like a write.
-Status AssetImportProcessor::CommitRow(std::optional<SqliteSavepoint>& row, int& count) {
+Status AssetImportProcessor::CommitRow(std::optional<SqliteSavepoint>& row, std::size_t& count) {
   Status status = AssetStep(sql_, status::kSaveRow, [&] { row->Release(); });
   if (status != status::kOk) return status;
   ++count;

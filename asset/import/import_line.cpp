@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 
 namespace palvo::asset {
 namespace {
@@ -86,9 +87,11 @@ AssetImportLayout LayoutFor(AssetImportTable table) {
   return layout;
 }
 
-bool ReadTextLine(std::FILE* file, std::string& line, FileEncoding* encoding, bool* cut) {
+bool ReadTextLine(std::FILE* file, std::string& line, FileEncoding* encoding, bool* cut,
+                  bool* unended) {
   line.clear();
   if (cut != nullptr) *cut = false;
+  if (unended != nullptr) *unended = false;
   int c = 0;
   while (line.size() < kLineBuffer - 1 && (c = std::getc(file)) != EOF) {
     if (c == '\r') {
@@ -102,6 +105,7 @@ bool ReadTextLine(std::FILE* file, std::string& line, FileEncoding* encoding, bo
     if (c == '\n') return true;  // the line feed is not kept
     line.push_back(static_cast<char>(c));
   }
+  if (unended != nullptr) *unended = c == EOF;
   if (line.size() == kLineBuffer - 1) {
     if (cut != nullptr) *cut = true;
     // Where the stream cannot step back, the line stays as it was read.
@@ -113,6 +117,28 @@ bool ReadTextLine(std::FILE* file, std::string& line, FileEncoding* encoding, bo
     }
   }
   return !line.empty() && !std::ferror(file);
+}
+
+int FirstMissingField(std::string_view line, const AssetImportLayout& layout) {
+  int first = -1;
+  for (std::size_t field = 0; field < layout.size(); ++field) {
+    const ColumnSpec& column = layout[field];
+    if (!column.present || static_cast<std::size_t>(column.start) < line.size()) continue;
+    if (first < 0 || column.start < layout[static_cast<std::size_t>(first)].start) {
+      first = static_cast<int>(field);
+    }
+  }
+  return first;
+}
+
+const char* FieldName(int field) {
+  static constexpr const char* kNames[] = {
+      "the asset number", "the department number", "the department description",
+      "the description",  "the location number",   "the location description",
+      "the model number", "the serial number",
+  };
+  if (field < 0 || static_cast<std::size_t>(field) >= std::size(kNames)) return "a field";
+  return kNames[field];
 }
 
 ImportLine ExtractFields(std::string_view line, const AssetImportLayout& layout,

@@ -61,8 +61,17 @@ struct ImportLine {
 // 499 bytes never splits a character: the one cut goes whole to the next
 // line. `cut`, when given, tells whether the line was cut there, its rest
 // being the next line read.
+// `unended`, when given, tells whether the line is the last of the file
+// and has no line feed.
 bool ReadTextLine(std::FILE* file, std::string& line, FileEncoding* encoding = nullptr,
-                  bool* cut = nullptr);
+                  bool* cut = nullptr, bool* unended = nullptr);
+
+// The field of the layout that starts first among those the line does not
+// reach (it ends before the field's start column); -1 when it reaches
+// them all. The fields it does not reach read as empty or 0.
+int FirstMissingField(std::string_view line, const AssetImportLayout& layout);
+// "the asset number", "the location description", ...
+const char* FieldName(int field);
 
 // Takes the layout's fields from the line, cut to their widths in bytes of
 // the file: text fields without trailing white space and converted to

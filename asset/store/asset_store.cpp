@@ -1,11 +1,18 @@
 #include "asset/store/asset_store.h"
 
+#include "core/absolute_path.h"
 #include "core/report.h"
 #include "core/step.h"
 
 namespace palvo::asset {
 
 Status OpenDataStore(const DataStoreConfig& config, SqliteDatabase& database) {
+  // After the settings' own boxes: a relative path would depend on the
+  // folder the run started in.
+  if (!config.AccessPath.empty() &&
+      RequireAbsolutePath("Path", config.AccessPath, status::kOpenSession) != status::kOk) {
+    return status::kOpenSession;
+  }
   return RunStep<SqliteError>(
       status::kOpenSession,
       [&](const SqliteError& error) {

@@ -1,5 +1,6 @@
 #include "receiving/import/import_fields.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/text.h"
@@ -47,6 +48,27 @@ Status GetDelimitedField(std::string_view line, int field, char separator, std::
   std::size_t end = line.find(separator, position);
   out.assign(line.substr(position, end == std::string_view::npos ? end : end - position));
   return status::kOk;
+}
+
+int FirstMissingField(const ImportLayout& layout, std::string_view line) {
+  // Fields 0 to the number of separators are there.
+  const auto reached = static_cast<int>(std::count(line.begin(), line.end(), kFieldSeparator));
+  int first = -1;
+  for (const FieldSpec& spec : layout.Entries()) {
+    if (spec.present && spec.width != 0 && spec.field > reached &&
+        (first < 0 || spec.field < first)) {
+      first = spec.field;
+    }
+  }
+  return first;
+}
+
+int LastLayoutField(const ImportLayout& layout) {
+  int last = 0;
+  for (const FieldSpec& spec : layout.Entries()) {
+    if (spec.present && spec.field > last) last = spec.field;
+  }
+  return last;
 }
 
 Conversion GetTextField(std::string_view line, std::int16_t field, std::uint16_t width,

@@ -6,6 +6,7 @@
 
 #include "core/file_encoding.h"
 #include "core/status.h"
+#include "receiving/import/import_layout.h"
 #include "receiving/import/import_table.h"
 
 // The field rules of the import file: "|"-separated fields numbered from 0,
@@ -29,6 +30,13 @@ bool MatchesPassTag(ImportTable table, std::string_view line);
 // set to the field's offset in the line.
 Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out,
                          std::size_t* start = nullptr);
+
+// The first field the layout reads that the line does not reach (it has
+// too few separators), or -1 when it reaches them all. Such a line is
+// still a record: its missing fields read as empty.
+int FirstMissingField(const ImportLayout& layout, std::string_view line);
+// The highest field number the layout reads.
+int LastLayoutField(const ImportLayout& layout);
 
 // Fields are cut to their width in bytes of the file, with the encoding's
 // cut, which never splits a character of the file's character set.

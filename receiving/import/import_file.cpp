@@ -9,6 +9,20 @@
 namespace palvo {
 namespace {
 
+// The bytes fgets read into a buffer filled with line feeds before: a line
+// that holds a zero byte must not end there. What was read holds a line
+// feed only as its last byte, followed by the terminating zero; without
+// one, the terminating zero stands right before the first line feed of the
+// fill.
+std::size_t ReadLength(const ImportLineBuffer& buffer) {
+  const auto* begin = buffer.data();
+  const auto* found = static_cast<const char*>(std::memchr(begin, '\n', buffer.size()));
+  if (found == nullptr) return buffer.size() - 1;
+  const auto at = static_cast<std::size_t>(found - begin);
+  if (at + 1 < buffer.size() && buffer[at + 1] == '\0') return at + 1;
+  return at - 1;
+}
+
 // The bytes at the end of `text` that begin a UTF-8 character without
 // completing it: a lead byte and fewer continuation bytes than it needs.
 // Whatever follows in the file, such a lead byte left at the end of a cut
@@ -56,10 +70,11 @@ LineEnd EndAfterFullBuffer(std::FILE* file) {
 
 LineRead ReadImportFileLine(std::FILE* file, ImportLineBuffer& buffer, std::string_view& line,
                             LineEnd* end, FileEncoding* encoding) {
+  buffer.fill('\n');
   if (std::fgets(buffer.data(), static_cast<int>(buffer.size()), file) == nullptr) {
     return std::ferror(file) ? LineRead::kFailed : LineRead::kEnd;
   }
-  std::size_t length = std::strlen(buffer.data());
+  std::size_t length = ReadLength(buffer);
   LineEnd how = LineEnd::kFileEnd;
   if (length > 0 && buffer[length - 1] == '\n') {
     how = LineEnd::kLineFeed;

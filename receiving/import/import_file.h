@@ -58,6 +58,9 @@ class ImportFile {
   // True when the line last read is the start of a line longer than the
   // buffer.
   bool LineCut() const { return last_end_ == LineEnd::kLongLine; }
+  // True when the line last read is the last of the file and has no line
+  // feed.
+  bool LineUnended() const { return last_end_ == LineEnd::kFileEnd; }
 
  private:
   FilePtr file_;

@@ -21,9 +21,12 @@ const ImportKind* KindOf(ImportTable table) {
 }
 
 bool IsRecordOfAnyKind(std::string_view line) {
-  if (line.size() <= 4) return false;
+  return line.size() > 4 && IsTagOfAnyKind(line.substr(0, 3));
+}
+
+bool IsTagOfAnyKind(std::string_view text) {
   for (const ImportKind& kind : kKinds) {
-    if (line.substr(0, 3) == kind.tag) return true;
+    if (text == kind.tag) return true;
   }
   return false;
 }

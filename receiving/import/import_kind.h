@@ -23,5 +23,7 @@ const ImportKind* KindOf(ImportTable table);
 // True when the line is a record of some kind: longer than 4 characters and
 // beginning with one of the tags.
 bool IsRecordOfAnyKind(std::string_view line);
+// True when `text` is one of the tags.
+bool IsTagOfAnyKind(std::string_view text);
 
 }  // namespace palvo

@@ -8,11 +8,7 @@ namespace palvo {
 
 std::string PassSummaryNote(const char* kind, const std::string& path,
                             const ImportPassCounts& counts, double seconds, bool completed) {
-  return Format(
-      "%s import of %s: lines read %zu, added %zu, changed %zu, up to date %zu, refused %zu, in "
-      "%.2f s%s",
-      kind, path.c_str(), counts.read, counts.added, counts.changed, counts.up_to_date,
-      counts.refused, seconds, completed ? "" : "; stopped before the end of the file");
+  return ImportSummaryNote(kind, path, counts, seconds, completed);
 }
 
 std::string LineNote(const std::string& path, std::size_t line, const std::string& what) {
@@ -28,10 +24,32 @@ std::string LongLineReason() {
                 kImportLineBufferSize - 1);
 }
 
+std::string ZeroByteReason(std::size_t offset) {
+  return Format("refused: a zero byte at column %zu; the line is not imported", offset + 1);
+}
+
+std::string ShortLineReason(const char* tag, int field, int fields) {
+  return Format(
+      "short: a %s line has %d fields after its tag, this one ends before field %d; "
+      "the missing fields read as blanks or 0",
+      tag, fields, field);
+}
+
+std::string CutOffLineReason(const char* tag, int field) {
+  return Format(
+      "the last line has no line end and ends before field %d of its %s "
+      "record, as a file cut off while it was written; nothing of it is imported and "
+      "the import file is kept",
+      field, tag);
+}
+
 std::string SkippedLineReason(std::string_view line) {
   if (line.empty() || IsRecordOfAnyKind(line)) return {};
-  return "skipped: \"" + std::string(line.substr(0, 3)) +
-         "\" is not the tag of a record (VND, PRD, UPC, CUS, XRF)";
+  const std::string tag(line.substr(0, 3));
+  if (line.size() >= 3 && IsTagOfAnyKind(tag)) {
+    return "short: a " + tag + " line of no fields is no record and is skipped";
+  }
+  return "skipped: \"" + tag + "\" is not the tag of a record (VND, PRD, UPC, CUS, XRF)";
 }
 
 std::string VendorItemRefusal(const ImportRecord& r, bool code_taken) {

@@ -4,29 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/import_summary.h"
 #include "receiving/import/import_record.h"
 
 // The texts of the import's notes: what a pass did, which records it refused
 // and why, the lines no pass reads, and the write that failed.
 namespace palvo {
 
-// What one pass did.
-struct ImportPassCounts {
-  std::size_t read = 0;  // lines of the pass's kind
-  std::size_t added = 0;
-  std::size_t changed = 0;
-  std::size_t up_to_date = 0;
-  std::size_t refused = 0;
-
-  ImportPassCounts& operator+=(const ImportPassCounts& more) {
-    read += more.read;
-    added += more.added;
-    changed += more.changed;
-    up_to_date += more.up_to_date;
-    refused += more.refused;
-    return *this;
-  }
-};
+// What one pass did: `read` counts the lines that carry the pass's tag.
+using ImportPassCounts = ImportCounts;
 
 std::string PassSummaryNote(const char* kind, const std::string& path,
                             const ImportPassCounts& counts, double seconds, bool completed);
@@ -36,6 +22,15 @@ std::string LineNote(const std::string& path, std::size_t line, const std::strin
 std::string FailedWriteNote(const char* write, const char* table, std::size_t line);
 
 std::string LongLineReason();
+// A record whose line holds a zero byte, at `offset` (from 0), is refused:
+// the byte is no text, and the bytes after it would be lost.
+std::string ZeroByteReason(std::size_t offset);
+// The line reaches `field` of the `fields` fields a record of the kind has
+// no more: the missing fields read as blanks or 0.
+std::string ShortLineReason(const char* tag, int field, int fields);
+// A last line without a line end that lacks fields, as a business system
+// leaves a file it died writing: the record is refused and the file kept.
+std::string CutOffLineReason(const char* tag, int field);
 // Why a line is skipped by every pass; empty for an empty line or a record
 // of some kind.
 std::string SkippedLineReason(std::string_view line);

@@ -5,9 +5,11 @@
 #include <optional>
 #include <utility>
 
+#include "core/absolute_path.h"
 #include "core/datastore_config.h"
 #include "core/format.h"
 #include "core/report.h"
+#include "core/text.h"
 #include "receiving/import/import_fields.h"
 #include "receiving/import/import_file_removal.h"
 #include "receiving/import/import_kind.h"
@@ -32,6 +34,8 @@ Status ImportProcessor::Process(ImportTable selector) {
   first_pass_done_ = true;
   records_ = std::make_unique<ImportRecords>(database_);
   counts_ = ImportPassCounts{};
+  pass_reading_ = false;
+  failed_writes_ = 0;
   LoadLayout();
   const auto start = std::chrono::steady_clock::now();
   bool completed = false;
@@ -41,24 +45,47 @@ Status ImportProcessor::Process(ImportTable selector) {
     import_file_path_ = config.ForeAftImportFile;
     result = RunPass(config, completed);
   }
-  const bool read_file = import_file_.IsOpen() || completed;
   ReleasePass();
-  if (read_file) {
+  if (pass_reading_) {
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-    Note(PassSummaryNote(KindOf(selector_)->name, import_file_path_, counts_, taken.count(),
-                         completed));
+    EndPassNotes(taken.count(), completed);
   }
   // A file that only appeared after the first pass has records of kinds
   // that were never applied: it must not be deleted.
   if (first_pass && !file_opened_) file_changed_ = true;
-  // The file goes only after all five passes have read it to its end.
-  if (completed && selector == eTabCustomerItem) DeleteImportFile();
+  // The file goes only after all five passes have read it to its end, and
+  // only when no record of it was cut off.
+  if (completed && selector == eTabCustomerItem) {
+    if (file_cut_off_) {
+      Note("import file " + import_file_path_ +
+           " is kept: its last line is cut off, and the business system is to write the file "
+           "again");
+    } else {
+      DeleteImportFile();
+    }
+  }
   return result;
+}
+
+// The pass's count of short lines beyond those it noted, and its summary.
+void ImportProcessor::EndPassNotes(double seconds, bool completed) {
+  const char* kind = KindOf(selector_)->name;
+  if (const std::string more = MoreShortLinesNote(kind, import_file_path_, counts_);
+      !more.empty()) {
+    Note(more);
+  }
+  Note(PassSummaryNote(kind, import_file_path_, counts_, seconds, completed));
 }
 
 // Reads the whole file, applying the records of the pass's kind. `completed`
 // tells whether the file was read to its end.
 Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) {
+  // Paths are checked where the pass uses them, after the settings' own
+  // boxes: a relative one would depend on the folder the run started in.
+  if (!import_file_path_.empty() && RequireAbsolutePath("ForeAftImportFile", import_file_path_,
+                                                        status::kOpenImportFile) != status::kOk) {
+    return status::kOpenImportFile;
+  }
   if (OpenImportFile() != status::kOk) {
     if (open_error_ != ENOENT) return status::kOpenImportFile;
     if (!missing_file_noted_ && !import_file_path_.empty()) {
@@ -72,8 +99,13 @@ Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) 
   if (!config.OpenFileEncoding(encoding_)) return status::kOpenImportFile;
   notes_lines_ = !lines_noted_;
   lines_noted_ = true;
+  if (EqualsIgnoringCase(config.Driver, "SQLite3") &&
+      RequireAbsolutePath("MySQL_DB", config.DB, status::kOpenSession) != status::kOk) {
+    return status::kOpenSession;
+  }
   Status result = OpenReceivingSession(database_, ConnectForm::kImport, config);
   if (result != status::kOk) return result;
+  pass_reading_ = true;
 
   result = row_by_row_ ? RunRowByRow() : RunInBlocks();
   if (result != status::kOk) return result;
@@ -109,6 +141,7 @@ Status ImportProcessor::RunRowByRow() {
 void ImportProcessor::ReleasePass() {
   block_.clear();
   block_records_ = 0;
+  block_short_lines_ = 0;
   quiet_lines_ = 0;
   held_notes_ = nullptr;
   group_.reset();
@@ -174,6 +207,7 @@ LineRead ImportProcessor::ReadFileLine(FileLine& line) {
   line.number = import_file_.LineNumber();
   line.offset = import_file_.LineOffset();
   line.cut = import_file_.LineCut();
+  line.unended = import_file_.LineUnended();
   return read;
 }
 
@@ -182,20 +216,56 @@ bool ImportProcessor::TakeLine(const FileLine& file_line) {
   line_number_ = file_line.number;
   line_offset_ = file_line.offset;
   record_ready_ = false;
+  not_utf8_column_ = 0;
+  // A line of a tag alone cut off at the end of the file is refused by the
+  // pass of its tag, not noted as skipped.
+  const bool cut_tag = file_line.unended && line.size() <= 4 && IsTagOfAnyKind(line.substr(0, 3));
   if (notes_lines_) {
     if (file_line.cut) NoteLine(LongLineReason());
     if (const std::string reason = SkippedLineReason(line);
-        !file_line.continues && !reason.empty()) {
+        !file_line.continues && !reason.empty() && !cut_tag) {
       NoteLine(reason);
     }
+    if (IsRecordOfAnyKind(line)) NoteNotUtf8(line);
   }
-  if (!MatchesPassTag(selector_, line)) return false;
+  const char* tag = KindOf(selector_)->tag;
+  if (line.size() < 3 || line.substr(0, 3) != tag) return false;
   ++counts_.read;
+  if (!MatchesPassTag(selector_, line)) {
+    if (cut_tag) {
+      file_cut_off_ = true;
+      NoteRefused(CutOffLineReason(tag, 1));
+    } else {
+      ++counts_.skipped;  // a tag without fields is no record
+    }
+    return false;
+  }
+  if (const std::size_t zero = line.find('\0'); zero != std::string_view::npos) {
+    ++counts_.refused;
+    NoteLine(ZeroByteReason(line_offset_ + zero));
+    return false;
+  }
+  const int missing = FirstMissingField(layout_, line);
+  if (missing >= 0 && file_line.unended) {
+    file_cut_off_ = true;
+    NoteRefused(CutOffLineReason(tag, missing));
+    return false;
+  }
+  if (encoding_.IsUtf8()) {
+    if (const std::size_t bad = InvalidUtf8Offset(line); bad != std::string_view::npos) {
+      not_utf8_column_ = line_offset_ + bad + 1;
+    }
+  }
   // A text that does not convert is never stored broken: the record is left
   // out, and the pass goes on with the next line.
   if (Conversion c = ReadRecordFields(selector_, layout_, line, current_, encoding_); !c.ok) {
     NoteUnreadByte(line, c.bad_offset);
     return false;
+  }
+  // Business systems send short records on purpose (an item of number and
+  // description only): they are imported, and the first few are noted.
+  if (missing >= 0 && short_lines_before_ + ++counts_.short_lines <= kShortLinesNoted) {
+    NoteLine(ShortLineReason(tag, missing, LastLayoutField(layout_)));
   }
   return true;
 }
@@ -486,7 +556,25 @@ void ImportProcessor::NoteUnreadByte(std::string_view line, std::size_t offset) 
 }
 
 void ImportProcessor::NoteFailedWrite(const char* write, const char* table) {
-  EmitNote(FailedWriteNote(write, table, line_number_));
+  ++failed_writes_;
+  std::string note = FailedWriteNote(write, table, line_number_);
+  if (not_utf8_column_ != 0) note += "; its " + NotUtf8Hint(not_utf8_column_);
+  EmitNote(std::move(note));
+}
+
+// Once a run, for the first record line that is not UTF-8 where the file
+// is read as UTF-8: its text is stored as it is, but a store on a server
+// refuses it, and either way the file is likely in another character set.
+void ImportProcessor::NoteNotUtf8(std::string_view line) {
+  if (!encoding_.IsUtf8()) return;
+  const std::size_t bad = InvalidUtf8Offset(line);
+  if (bad == std::string_view::npos) return;
+  const std::pair<std::size_t, std::size_t> at{line_number_, line_offset_ + bad};
+  // A block's line taken again in its replay is noted again: its first
+  // note was dropped with the block.
+  if (not_utf8_at_ && *not_utf8_at_ != at) return;
+  not_utf8_at_ = at;
+  NoteLine(NotUtf8Hint(at.second + 1));
 }
 
 }  // namespace palvo

@@ -86,6 +86,7 @@ class ImportProcessor {
     std::size_t offset = 0;  // as ImportFile::LineOffset
     bool continues = false;  // the rest of a line longer than the buffer
     bool cut = false;        // the start of a line longer than the buffer
+    bool unended = false;    // the last line of the file, without a line feed
   };
   // A line of a block with what reading it gave.
   struct BlockEntry {
@@ -105,6 +106,7 @@ class ImportProcessor {
   using FoundRows = std::unordered_map<std::string, std::vector<FoundRow>>;
 
   Status RunPass(const DataStoreConfig& config, bool& completed);
+  void EndPassNotes(double seconds, bool completed);
   Status RunRowByRow();
   Status RunInBlocks();
   void ReleasePass();
@@ -173,6 +175,9 @@ class ImportProcessor {
   void NoteRefused(const std::string& reason);
   void NoteUnreadByte(std::string_view line, std::size_t offset);
   void NoteFailedWrite(const char* write, const char* table);
+  void NoteNotUtf8(std::string_view line);
+  void NoteBlockReplayed(std::size_t first_line, std::size_t last_line, std::size_t records,
+                         const std::string& reason);
   // A note now, or into the block's entry being read.
   void EmitNote(std::string text);
 
@@ -200,8 +205,22 @@ class ImportProcessor {
   bool notes_lines_ = false;
   bool lines_noted_ = false;
   bool missing_file_noted_ = false;
-  ImportPassCounts counts_;  // of the current pass
-  OdbcDatabase database_;    // declared before the records, so it outlives them
+  ImportPassCounts counts_;    // of the current pass
+  bool pass_reading_ = false;  // the pass opened its session and reads the file
+  // A record of the file was refused as cut off at its end: the file is kept.
+  bool file_cut_off_ = false;
+  // The line of the first record of the run whose text is not UTF-8, where
+  // the file is read as UTF-8, and the byte's offset in that line.
+  std::optional<std::pair<std::size_t, std::size_t>> not_utf8_at_;
+  // Of the record being taken: the column (from 1) of its first byte that
+  // is not UTF-8, 0 for none; the notes of its failed writes name it.
+  std::size_t not_utf8_column_ = 0;
+  std::size_t failed_writes_ = 0;  // noted in the pass, for the replay note
+  // The short lines of the pass before the line being held, so that a line
+  // held in a block is noted or counted as the row-by-row form does.
+  std::size_t short_lines_before_ = 0;
+  std::size_t block_short_lines_ = 0;  // of the lines held
+  OdbcDatabase database_;              // declared before the records, so it outlives them
   // The rows written since the last commit of the pass.
   std::optional<OdbcTransaction> group_;
   CommitGroup group_clock_;

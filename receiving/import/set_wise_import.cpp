@@ -107,9 +107,12 @@ void ImportProcessor::HoldLine(FileLine& line) {
   std::vector<std::string> notes;
   const ImportPassCounts pass_counts = std::exchange(counts_, ImportPassCounts{});
   held_notes_ = &notes;
+  short_lines_before_ = pass_counts.short_lines + block_short_lines_;
   const bool is_record = TakeLine(line);
+  short_lines_before_ = 0;
   held_notes_ = nullptr;
   const ImportPassCounts counts = std::exchange(counts_, pass_counts);
+  block_short_lines_ += counts.short_lines;
   if (!is_record && notes.empty() && counts.read == 0) {
     ++quiet_lines_;
     return;
@@ -130,12 +133,28 @@ void ImportProcessor::HoldLine(FileLine& line) {
 Status ImportProcessor::ApplyBlock() {
   std::size_t span = block_.size();
   bool written = false;
+  std::string failure;
   try {
     written = WriteBlock(span);
-  } catch (const DbError&) {
+  } catch (const DbError& error) {
     written = false;  // the row-by-row form meets the failure and reports it
+    failure = error.Text();
   }
-  if (!written) return ReplayBlock(span);
+  if (!written) {
+    if (failure.empty()) return ReplayBlock(span);
+    // The store failed under the block. When the replay meets no failure,
+    // nothing else would tell that the store failed once.
+    const std::size_t first_line = block_.front().line.number;
+    const std::size_t last_line = block_[span - 1].line.number;
+    std::size_t records = 0;
+    for (std::size_t i = 0; i < span; ++i) records += block_[i].record ? 1 : 0;
+    const std::size_t failed_before = failed_writes_;
+    const Status replayed = ReplayBlock(span);
+    if (replayed == status::kOk && failed_writes_ == failed_before) {
+      NoteBlockReplayed(first_line, last_line, records, failure);
+    }
+    return replayed;
+  }
   bool wrote_rows = false;
   for (std::size_t i = 0; i < span; ++i) {
     wrote_rows = wrote_rows || block_[i].counts.added + block_[i].counts.changed > 0;
@@ -221,6 +240,7 @@ void ImportProcessor::TakeBlock(std::size_t span) {
 void ImportProcessor::DropBlockFront(std::size_t span) {
   for (std::size_t i = 0; i < span; ++i) {
     if (block_[i].record) --block_records_;
+    block_short_lines_ -= block_[i].counts.short_lines;
   }
   block_.erase(block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(span));
 }
@@ -602,6 +622,16 @@ void ImportProcessor::FlagBlockRows(const std::vector<std::int32_t>& unique_ids)
         Format(kFlagChangeRowsIn, KindOf(selector_)->change_table, ListMarks(keys.size()).c_str()),
         keys);
   }
+}
+
+void ImportProcessor::NoteBlockReplayed(std::size_t first_line, std::size_t last_line,
+                                        std::size_t records, const std::string& reason) {
+  Note(
+      Format("%s lines %zu to %zu: the store failed while these %zu %s records were written as "
+             "one block (%s); the block was rolled back and written again record by record, "
+             "without a failure",
+             import_file_path_.c_str(), first_line, last_line, records, KindOf(selector_)->name,
+             reason.c_str()));
 }
 
 }  // namespace palvo

@@ -16,7 +16,8 @@ std::string ReceivingRunLock::LockName(const std::string& database) {
 
 Status ReceivingRunLock::Take(std::chrono::milliseconds wait) {
   const DataStoreConfig config = ReadSettingsQuietly(kReceivingSettings);
-  if (config.Driver.empty()) return status::kOk;
+  // Settings that cannot be read leave the pass nothing to write with.
+  if (config.Driver.empty() || !config.Readable()) return status::kOk;
   // An SQLite store is its file: no connection is needed to lock it. A path
   // that is not absolute, or a store that is not there, is refused by the
   // pass itself; no lock file is made beside a store that does not exist.

@@ -261,11 +261,22 @@ TEST_F(AssetImportTest, SecondForeFindsEverythingUpToDate) {
   EXPECT_TRUE(palvo::testing::FileExists(import_path));  // never deleted
 }
 
-// The notes of the passes without their timing (" in 0.0 s").
+// The notes of the passes without their timing (", in 0.00 s").
 Rows Summaries(const Rows& notes) {
   Rows summaries;
-  for (const std::string& note : notes) summaries.push_back(note.substr(0, note.rfind(" in ")));
+  for (const std::string& note : notes) summaries.push_back(note.substr(0, note.rfind(", in ")));
   return summaries;
+}
+
+// A pass's summary without its timing: every line read is added, changed,
+// up to date, refused or skipped.
+std::string Summary(const std::string& kind, const std::string& path, int read, int added,
+                    int changed, int up_to_date, int refused, int skipped, int short_lines = 0) {
+  EXPECT_EQ(read, added + changed + up_to_date + refused + skipped) << kind;
+  return kind + " import of " + path + ": lines read " + std::to_string(read) + ", added " +
+         std::to_string(added) + ", changed " + std::to_string(changed) + ", up to date " +
+         std::to_string(up_to_date) + ", refused " + std::to_string(refused) + ", skipped " +
+         std::to_string(skipped) + ", short " + std::to_string(short_lines);
 }
 
 TEST_F(AssetImportTest, EveryPassEndsWithItsSummary) {
@@ -274,24 +285,62 @@ TEST_F(AssetImportTest, EveryPassEndsWithItsSummary) {
                                   {"B2", "7", "Finance", "Desk", "12", "Office"},
                                   {"C3", "8", "Sales", "Chair", "12", "Office"}});
   EXPECT_EQ(Fore(file), 0);
-  EXPECT_EQ(Summaries(sink.notes),
-            (Rows{"asset import of locations: 3 lines read, 1 added, 0 changed, 0 up to date, "
-                  "0 failed",
-                  "asset import of departments: 3 lines read, 2 added, 0 changed, 0 up to date, "
-                  "0 failed",
-                  "asset import of assets: 3 lines read, 2 added, 1 changed, 0 up to date, "
-                  "0 failed"}));
+  EXPECT_EQ(Summaries(sink.notes), (Rows{Summary("location", import_path, 3, 1, 0, 0, 0, 2),
+                                         Summary("department", import_path, 3, 2, 0, 0, 0, 1),
+                                         Summary("asset", import_path, 3, 2, 1, 0, 0, 0)}));
   sink.notes.clear();
   store.Exec("update config set ElementText = 'Accounts' where ConfigID = 258 and ElementID = 8");
   EXPECT_EQ(RunRepeat(), 0);
-  EXPECT_EQ(Summaries(sink.notes),
-            (Rows{"asset import of locations: 3 lines read, 0 added, 0 changed, 1 up to date, "
-                  "0 failed",
-                  "asset import of departments: 3 lines read, 0 added, 1 changed, 1 up to date, "
-                  "0 failed",
-                  "asset import of assets: 3 lines read, 0 added, 0 changed, 3 up to date, "
-                  "0 failed"}));
+  EXPECT_EQ(Summaries(sink.notes), (Rows{Summary("location", import_path, 3, 0, 0, 1, 0, 2),
+                                         Summary("department", import_path, 3, 0, 1, 1, 0, 1),
+                                         Summary("asset", import_path, 3, 0, 0, 3, 0, 0)}));
   EXPECT_EQ(sink.boxes, Rows{});
+}
+
+// "garbage" is stored as the rules give it (an asset in department and
+// location 0), but said; a last line cut off before a field of its pass is
+// refused in that pass.
+TEST_F(AssetImportTest, ShortLinesAreNotedAndACutOffLastLineIsRefused) {
+  const std::string cut = ImportText(kA1).substr(0, 100);  // ends in the description
+  EXPECT_EQ(Fore("garbage\r\n" + Lines({kA1}) + cut), 0);
+  EXPECT_EQ(sink.boxes, Rows{});
+  EXPECT_EQ(
+      store.Rows("select ID || '|' || DeptID || '|' || LocationID from master001 order by ID"),
+      (Rows{"A1|7|12", "garbage|0|0"}));
+  const std::string line = "asset import file " + import_path + ", line ";
+  const std::string cut_note =
+      "refused: the last line has no line end and ends before the location number (column "
+      "108), as a file cut off while it was written; it is not imported";
+  EXPECT_EQ(sink.notes[0], line +
+                               "1: short: the line ends before the location number (column "
+                               "108); the fields it does not reach read as empty or 0");
+  EXPECT_EQ(sink.notes[1], line + "3: " + cut_note);
+  EXPECT_EQ(Summaries(sink.notes)[2], Summary("location", import_path, 3, 2, 0, 0, 1, 0, 1));
+  EXPECT_EQ(sink.notes[3], line +
+                               "1: short: the line ends before the department number (column "
+                               "13); the fields it does not reach read as empty or 0");
+  // The department pass reaches all of the cut line's fields.
+  EXPECT_EQ(Summaries(sink.notes)[4], Summary("department", import_path, 3, 2, 0, 0, 0, 1, 1));
+  EXPECT_EQ(sink.notes[5], line +
+                               "1: short: the line ends before the department number (column "
+                               "13); the fields it does not reach read as empty or 0");
+  EXPECT_EQ(sink.notes[6], line + "3: " + cut_note);
+  EXPECT_EQ(Summaries(sink.notes)[7], Summary("asset", import_path, 3, 2, 0, 0, 1, 0, 1));
+  EXPECT_EQ(sink.notes.size(), 8u);
+}
+
+// A file read as UTF-8 that is not: stored as it is, one note a run.
+TEST_F(AssetImportTest, TextThatIsNotUtf8IsNotedOnceARun) {
+  EXPECT_EQ(Fore(Lines({With(kA1, &ImportFields::descr, "Caf\xE9"),
+                        With(With(kA1, &ImportFields::asset_number, "B2"), &ImportFields::model_no,
+                             "\xE9t\xE9")})),
+            0);
+  EXPECT_EQ(store.Rows("select hex(Descr) from master001 where ID = 'A1'"), Rows{"436166E9"});
+  EXPECT_EQ(sink.notes[0],
+            "asset import file " + import_path +
+                ", line 1: column 51 holds bytes that are not UTF-8, as which the file is read; "
+                "ForeAftFileEncoding names the file's character set, for example windows-1252");
+  EXPECT_EQ(sink.notes.size(), 4u);  // and the three summaries
 }
 
 TEST_F(AssetImportTest, FailedAssetsAreCountedInTheSummary) {
@@ -299,8 +348,7 @@ TEST_F(AssetImportTest, FailedAssetsAreCountedInTheSummary) {
   store.Exec("drop table master001");
   EXPECT_EQ(RunRepeat(), 0);
   ASSERT_EQ(sink.notes.size(), 3u);
-  EXPECT_EQ(Summaries(sink.notes)[2],
-            "asset import of assets: 1 lines read, 0 added, 0 changed, 0 up to date, 1 failed");
+  EXPECT_EQ(Summaries(sink.notes)[2], Summary("asset", import_path, 1, 0, 0, 0, 1, 0));
 }
 
 TEST_F(AssetImportTest, StoreThatCannotBeOpenedIsNotedWithItsPathAndReason) {
@@ -320,8 +368,7 @@ TEST_F(AssetImportTest, TextWithNulByteIsKeptWholeAndNotRewritten) {
   sink.notes.clear();
   EXPECT_EQ(RunRepeat(), 0);
   EXPECT_EQ(FlaggedMaster(), Rows{});
-  EXPECT_EQ(Summaries(sink.notes).back(),
-            "asset import of assets: 1 lines read, 0 added, 0 changed, 1 up to date, 0 failed");
+  EXPECT_EQ(Summaries(sink.notes).back(), Summary("asset", import_path, 1, 0, 0, 1, 0, 0));
   EXPECT_EQ(store.Rows("select hex(Descr) from master001"), Rows{"4C617000746F70"});
 }
 

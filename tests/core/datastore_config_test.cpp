@@ -546,6 +546,12 @@ const NoteCase kNoteCases[] = {
      With(kMySql, "MySQL_PWD", ""),
      {},
      {"Warning: MySQL_PWD is empty (settings file FILE)"}},
+    // An SQLite store has no password: nothing to warn of.
+    {"empty MySQL password of an SQLite store",
+     kRecv,
+     With(With(kMySql, "MySQL_Driver", "SQLite3"), "MySQL_PWD", ""),
+     {},
+     {}},
     {"empty SQL Server password",
      kRecv,
      With(kMsSql, "MSSQL_PWD", ""),

@@ -97,7 +97,7 @@ TEST_P(ImportEncodingTest, AnUnreadByteIsNotedAndTheOtherRecordsAreImported) {
   // The refused records count as refused, and the file was read to its end.
   static const std::regex kVendorSummary(
       "vendor import of .*: lines read 5, added 3, changed 0, "
-      "up to date 0, refused 2, in .*");
+      "up to date 0, refused 2, skipped 0, short 0, in .*");
   bool summary_found = false;
   for (const std::string& note : boxes_.notes) {
     summary_found = summary_found || std::regex_match(note, kVendorSummary);

@@ -51,7 +51,7 @@ TEST_P(ImportNotesTest, AMixedFileImportedTwiceIsAddedThenUpToDate) {
       return std::string(kind) + " import of " + p + ": lines read " + std::to_string(read) +
              ", added " + (added == "1" ? std::to_string(rows) : "0") + ", changed 0, up to date " +
              (up_to_date == "1" ? std::to_string(rows) : "0") + ", refused " +
-             std::to_string(refusals) + ", in T";
+             std::to_string(refusals) + ", skipped 0, short 0, in T";
     };
     Strings notes = {p + " line 12: skipped: \"END\" is not the tag of a record (VND, PRD, UPC, "
                          "CUS, XRF)",
@@ -84,7 +84,8 @@ TEST_P(ImportNotesTest, AChangedRowIsCountedAsChanged) {
   ASSERT_FALSE(boxes_.notes.empty());
   EXPECT_EQ(WithoutTimes({boxes_.notes[0]}),
             Strings{"vendor import of " + import_path_ +
-                    ": lines read 2, added 1, changed 1, up to date 0, refused 0, in T"});
+                    ": lines read 2, added 1, changed 1, up to date 0, refused 0, skipped 0, "
+                    "short 0, in T"});
 }
 
 TEST_P(ImportNotesTest, AMissingFileIsNotedOnce) {
@@ -103,7 +104,7 @@ TEST_P(ImportNotesTest, ALongLineIsNotedWithItsNumber) {
       import_path_ + " line 2: longer than 1023 bytes; the rest is read as a line of its own");
   // The rest of the long line is part of line 2: it is not noted as a line
   // of no kind.
-  for (const std::string& note : boxes_.notes) EXPECT_EQ(note.find("skipped"), std::string::npos);
+  for (const std::string& note : boxes_.notes) EXPECT_EQ(note.find("skipped:"), std::string::npos);
   EXPECT_EQ(Value("select count(*) from customer"), "1");
 }
 
@@ -125,8 +126,8 @@ TEST_P(ImportNotesTest, AFailedWriteIsNamedAfterItsBoxes) {
   EXPECT_EQ(notes[notes.size() - 2], "the insert into vendoritem failed at import line 4");
   EXPECT_EQ(WithoutTimes({notes.back()}),
             Strings{"vendor item import of " + import_path_ +
-                    ": lines read 2, added 1, changed 0, up to date 0, refused 0, in T; stopped "
-                    "before the end of the file"});
+                    ": lines read 2, added 1, changed 0, up to date 0, refused 0, skipped 0, "
+                    "short 0, in T; stopped before the end of the file"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ImportNotesTest, ::testing::ValuesIn(kAllEngines),

@@ -18,6 +18,7 @@
 namespace palvo {
 namespace {
 
+using namespace std::string_literals;
 using palvo::testing::TempDir;
 using palvo::testing::WriteFile;
 
@@ -92,6 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CharacterEndingTheBufferStaysWhole",
                  k1022.substr(1) + "\xC3\xBC" + "b\n",
                  {k1022.substr(1) + "\xC3\xBC", "b"}},
+        // A zero byte is part of its line: the line is read by its length.
+        LineCase{"ZeroByteKeepsTheRestOfTheLine",
+                 "VND|V1|Acme\0 Supply|junk\nVND|V2|B\n"s,
+                 {"VND|V1|Acme\0 Supply|junk"s, "VND|V2|B"}},
+        LineCase{"ZeroByteEndingTheLastLine", "VND|A\nVND|B\0"s, {"VND|A", "VND|B\0"s}},
+        LineCase{"ZeroBytesOnly", "\0\0\n\0"s, {"\0\0"s, "\0"s}},
+        LineCase{"ZeroByteInAFullBuffer",
+                 k1022.substr(1) + std::string(1, '\0') + "ab\n",
+                 {k1022.substr(1) + std::string(1, '\0') + "a", "b"}},
         // Whatever follows, a lead byte is not left alone at the end.
         LineCase{"LeadByteBeforeTextThatIsNotUtf8",
                  k1022 + "\xC3\xFF" + "b\n",
@@ -516,6 +526,37 @@ TEST(ReadRecordFields, CustomerItemKeepsTwoCharactersOfItsUnit) {
   EXPECT_EQ(r.Status, 0);
   EXPECT_EQ(r.Message2, " ");
 }
+
+struct MissingFieldCase {
+  const char* name;
+  ImportTable table;
+  std::string line;
+  int first_missing;  // -1: none
+};
+void PrintTo(const MissingFieldCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingFields : public ::testing::TestWithParam<MissingFieldCase> {};
+
+TEST_P(MissingFields, NameTheFirstFieldTheLineDoesNotReach) {
+  ImportLayout layout;
+  LoadLayout(GetParam().table, layout);
+  EXPECT_EQ(FirstMissingField(layout, GetParam().line), GetParam().first_missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingFields,
+    ::testing::Values(
+        MissingFieldCase{"FullVendor", eTabVendor, "VND|V1|Acme", -1},
+        MissingFieldCase{"VendorWithEmptyName", eTabVendor, "VND|V1|", -1},
+        MissingFieldCase{"VendorWithoutName", eTabVendor, "VND|V1", 2},
+        MissingFieldCase{"CustomerCodeOnly", eTabCustomer, "CUS|K601", 2},
+        // Field 3 of an item is not read: the unit of measure is missed.
+        MissingFieldCase{"ItemNumberAndDescription", eTabItem, "PRD|P601|Half a line", 4},
+        MissingFieldCase{"ItemWithoutStatus", eTabItem, "PRD|A|W||EA|1|W2|HW|m|9", 10},
+        MissingFieldCase{"FullItem", eTabItem, "PRD|A|W||EA|1|W2|HW|m|9|1", -1},
+        MissingFieldCase{"VendorItemWithoutUnit", eTabVendorItem, "UPC|A100|U1|1", 4},
+        MissingFieldCase{"CustomerItemWithoutCode", eTabCustomerItem, "XRF|C1|A100", 3}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace palvo

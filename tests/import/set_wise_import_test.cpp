@@ -17,6 +17,8 @@
 namespace palvo::testing {
 namespace {
 
+using namespace std::string_literals;
+
 using Strings = std::vector<std::string>;
 
 const char* const kTables[] = {
@@ -47,6 +49,7 @@ struct FormCase {
   std::string (*file)();       // the import file
   const char* sqlite_trigger;  // or null
   const char* mariadb_trigger;
+  const char* notes_hold = nullptr;  // a text some note of the run holds
 };
 void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
@@ -135,6 +138,23 @@ std::string ManyRecords() {
   return file;
 }
 
+// More records than a block holds with lines the passes note: short
+// records in every block (more than a pass notes one by one), a line with
+// a zero byte, a tag alone, and a last line cut off.
+std::string NotedLines() {
+  std::string file;
+  std::size_t lines = 0;
+  for (const char c : ManyRecords()) {
+    file += c;
+    if (c != '\n') continue;
+    ++lines;
+    if (lines % 97 == 0) file += "VND|V" + std::to_string(lines % 1700) + "\n";
+    if (lines % 89 == 0) file += "PRD|P" + std::to_string(lines % 1700) + "|Item 1\n";
+    if (lines == 3001) file += "VND|V7|Acme\0 Supply|junk\nPRD\n"s;
+  }
+  return file + "CUS|K601";
+}
+
 const Strings kKnownRows = {
     "insert into config (UniqueID, ConfigID, ElementText) values (1, 259, 'HW')",
     "insert into config (UniqueID, ConfigID, ElementText) values (2, 259, 'tools')",
@@ -154,6 +174,14 @@ const FormCase kFormCases[] = {
      "CREATE TRIGGER refuse_item BEFORE INSERT ON item FOR EACH ROW "
      "BEGIN IF NEW.ID = 'P1500/EA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item "
      "refused'; END IF; END"},
+    {"NotedLines", kKnownRows, NotedLines, nullptr, nullptr, "more item lines lacked fields"},
+    {"NotedLinesInARefusedBlock", kKnownRows, NotedLines,
+     "CREATE TRIGGER refuse_item BEFORE INSERT ON item WHEN NEW.ID = 'P1500/EA' "
+     "BEGIN SELECT RAISE(ABORT, 'item refused'); END",
+     "CREATE TRIGGER refuse_item BEFORE INSERT ON item FOR EACH ROW "
+     "BEGIN IF NEW.ID = 'P1500/EA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item "
+     "refused'; END IF; END",
+     "a zero byte at column 12"},
     // A flag refused: the row-by-row form commits the rows before it.
     {"RefusedFlag", kKnownRows, ManyRecords,
      "CREATE TRIGGER refuse_flag BEFORE UPDATE ON hhmodvendor WHEN OLD.PCUID = 6 "
@@ -175,6 +203,12 @@ TEST_P(SetWiseImportTest, LeavesTheStoreAndSaysWhatRowByRowDoes) {
   EXPECT_EQ(set_wise.boxes, row_by_row.boxes);
   EXPECT_EQ(set_wise.notes, row_by_row.notes);
   EXPECT_EQ(set_wise.rows, row_by_row.rows);
+  if (c.notes_hold != nullptr) {
+    EXPECT_TRUE(std::any_of(
+        row_by_row.notes.begin(), row_by_row.notes.end(),
+        [&](const std::string& note) { return note.find(c.notes_hold) != std::string::npos; }))
+        << c.notes_hold;
+  }
   // The cases write something, so that the comparison means something.
   EXPECT_GT(row_by_row.rows.size(), kKnownRows.size() + 10);
 }

@@ -12,7 +12,8 @@
 #include "tests/support/temp_dir.h"
 
 // A path in the settings that is relative or a Windows path fails the pass
-// before anything is touched, with one note naming the setting and value.
+// before anything is touched, with one note naming the setting and value,
+// and after it the box of the import pass that failed.
 namespace palvo::testing {
 namespace {
 
@@ -24,17 +25,21 @@ struct PathCase {
   const char* setting;
   const char* value;
   int status;
+  const char* box;  // shown after the note, or null
 };
 
+const char kVendorBox[] = "Caught Error from import->Process(eTabVendor)";
+const char kLocationBox[] = "Caught Error from import->Process(eTabLocation)";
+
 const PathCase kCases[] = {
-    {"recvlink", "Fore", "ForeAftImportFile", "import.txt", -12},
-    {"recvlink", "Fore", "ForeAftImportFile", "C:\\Palvo\\import.txt", -12},
-    {"recvlink", "Fore", "MySQL_DB", "store.db", -2},
-    {"recvlink", "Aft", "ForeAftExportFile", "C:\\Palvo\\export.txt", -14},
-    {"recvlink", "Aft", "ForeAftExportFile", "out/export.txt", -14},
-    {"recvlink", "Aft", "MySQL_DB", "C:\\data\\store.db", -2},
-    {"assetlink", "Fore", "Path", "assets.db", -2},
-    {"assetlink", "Aft", "Path", "file:assets.db", -2},
+    {"recvlink", "Fore", "ForeAftImportFile", "import.txt", -12, kVendorBox},
+    {"recvlink", "Fore", "ForeAftImportFile", "C:\\Palvo\\import.txt", -12, kVendorBox},
+    {"recvlink", "Fore", "MySQL_DB", "store.db", -2, kVendorBox},
+    {"recvlink", "Aft", "ForeAftExportFile", "C:\\Palvo\\export.txt", -14, nullptr},
+    {"recvlink", "Aft", "ForeAftExportFile", "out/export.txt", -14, nullptr},
+    {"recvlink", "Aft", "MySQL_DB", "C:\\data\\store.db", -2, nullptr},
+    {"assetlink", "Fore", "Path", "assets.db", -2, kLocationBox},
+    {"assetlink", "Aft", "Path", "file:assets.db", -2, nullptr},
 };
 
 TEST(AbsolutePathTest, OtherPathsFailBeforeAnythingIsTouched) {
@@ -71,8 +76,12 @@ TEST(AbsolutePathTest, OtherPathsFailBeforeAnythingIsTouched) {
                              " must be an absolute path, not \"" + c.value +
                              "\": nothing was done\n";
     const std::string text = ReadFile(report);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-    EXPECT_TRUE(text.ends_with(note)) << text;
+    const std::string first_line = text.substr(0, text.find('\n') + 1);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.box != nullptr ? 2 : 1) << text;
+    EXPECT_TRUE(first_line.ends_with(note)) << text;
+    if (c.box != nullptr) {
+      EXPECT_TRUE(text.ends_with(std::string("] ") + c.box + "\n")) << text;
+    }
     EXPECT_FALSE(FileExists(c.value));
     EXPECT_FALSE(FileExists(std::string(c.value) + ".lock"));
     EXPECT_TRUE(FileExists(dir.File("import.txt")));
