@@ -13,8 +13,10 @@
 
 namespace {
 
-// 0 when the lock is taken or there is no store to lock; -2 with its note
-// when the store's Path is not absolute or another run holds the store.
+// 0 when the lock is taken or there is no store to lock (the pass then
+// fails to open it, with its note); 0 with a note when the lock file cannot
+// be had and the run goes on without it; -2 with its note when the store's
+// Path is not absolute or another run holds the store.
 palvo::Status TakeAssetRunLock(palvo::StoreLockFile& lock) {
   const std::string path = palvo::ReadSettingsQuietly(palvo::kAssetSettings).AccessPath;
   if (path.empty()) return palvo::status::kOk;
@@ -23,8 +25,15 @@ palvo::Status TakeAssetRunLock(palvo::StoreLockFile& lock) {
       absolute != palvo::status::kOk) {
     return absolute;
   }
-  if (lock.Take(path, palvo::kRunLockWait) != palvo::StoreLockFile::Result::kHeld) {
-    return palvo::status::kOk;
+  switch (lock.Take(path, palvo::kRunLockWait)) {
+    case palvo::StoreLockFile::Result::kTaken:
+    case palvo::StoreLockFile::Result::kNoStore:
+      return palvo::status::kOk;
+    case palvo::StoreLockFile::Result::kUnavailable:
+      palvo::Note(palvo::UnlockedRunNote(path, lock.Problem()));
+      return palvo::status::kOk;
+    case palvo::StoreLockFile::Result::kHeld:
+      break;
   }
   palvo::Note(palvo::StoreHeldNote(path, lock.Holder(), palvo::kRunLockWait));
   return palvo::status::kOpenSession;
