@@ -1,5 +1,6 @@
 #include "receiving/store/receiving_run_lock.h"
 
+#include "core/platform/path_form.h"
 #include "core/quiet_settings.h"
 #include "core/report.h"
 #include "core/text.h"
@@ -18,7 +19,7 @@ Status ReceivingRunLock::Take(std::chrono::milliseconds wait) {
   // An SQLite store is its file: no connection is needed to lock it. A path
   // that is not absolute is refused by the pass itself.
   if (EqualsIgnoringCase(config.Driver, "SQLite3")) {
-    if (!config.DB.starts_with('/')) return status::kOk;
+    if (!IsAbsolutePath(config.DB)) return status::kOk;
     return TakeFile(config.DB, wait);
   }
   const std::string store = config.DB + " on " + config.Server;
