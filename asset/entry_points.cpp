@@ -13,16 +13,25 @@
 
 namespace {
 
-// 0 when the lock is taken or there is no store to lock; -2 with its note
-// when another run holds the store. Settings that cannot be read, or a Path
-// that is not absolute, lock nothing: the pass shows the settings' boxes
-// and fails at its own step.
+// 0 when the lock is taken or there is no store to lock; 0 with a note when
+// the lock file cannot be had and the run goes on without it; -2 with its
+// note when another run holds the store. Settings that cannot be read, or a
+// Path that is not absolute, lock nothing: the pass shows the settings'
+// boxes and fails at its own step (a missing store fails its open, with its
+// note).
 palvo::Status TakeAssetRunLock(palvo::StoreLockFile& lock) {
   const palvo::DataStoreConfig config = palvo::ReadSettingsQuietly(palvo::kAssetSettings);
   const std::string& path = config.AccessPath;
   if (!config.Readable() || !palvo::IsAbsolutePath(path)) return palvo::status::kOk;
-  if (lock.Take(path, palvo::kRunLockWait) != palvo::StoreLockFile::Result::kHeld) {
-    return palvo::status::kOk;
+  switch (lock.Take(path, palvo::kRunLockWait)) {
+    case palvo::StoreLockFile::Result::kTaken:
+    case palvo::StoreLockFile::Result::kNoStore:
+      return palvo::status::kOk;
+    case palvo::StoreLockFile::Result::kUnavailable:
+      palvo::Note(palvo::UnlockedRunNote(path, lock.Problem()));
+      return palvo::status::kOk;
+    case palvo::StoreLockFile::Result::kHeld:
+      break;
   }
   palvo::Note(palvo::StoreHeldNote(path, lock.Holder(), palvo::kRunLockWait));
   return palvo::status::kOpenSession;

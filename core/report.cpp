@@ -102,8 +102,14 @@ void Report(std::string_view text) {
 }
 
 void Note(std::string_view text) {
-  if (QuietNotes() && !ReportFileNamed()) return;
-  ShowOnCurrentSink(NoteLine(text));
+  std::string line = NoteLine(text);
+  if (QuietNotes() && !ReportFileNamed()) {
+    // Whether a quiet call's notes show depends on its status, which comes
+    // later: the call's scope keeps them until then.
+    if (current_scope != nullptr) current_scope->Hold(std::move(line));
+    return;
+  }
+  ShowOnCurrentSink(line);
 }
 
 void ReportOnce(std::string_view text) {
@@ -124,5 +130,10 @@ ScopedReportSink::ScopedReportSink(ReportSink& sink) : sink_(&sink), previous_(c
 ScopedReportSink::~ScopedReportSink() { current_scope = previous_; }
 
 bool ScopedReportSink::FirstTime(std::string_view text) { return shown_.emplace(text).second; }
+
+void ScopedReportSink::ShowHeldNotes() {
+  for (const std::string& line : held_) sink_->Show(line);
+  held_.clear();
+}
 
 }  // namespace palvo

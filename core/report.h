@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reports stand in for modal message boxes: every box is one line on the
 // report sink, written at the moment the box would appear. Notes are the
@@ -35,9 +36,11 @@ std::string ReportFileLine(std::string_view module, long pid, long long now, std
 // True when PALVO_REPORT names a report file.
 bool ReportFileNamed();
 
-// True when PALVO_QUIET=1: notes that would go to standard error are left
-// out (boxes are always shown; the report file keeps every note). The host
-// sets it for --quiet, so the plug-ins in its process read the same switch.
+// True when PALVO_QUIET=1: notes that would go to standard error are held
+// back by the innermost ScopedReportSink, and shown only when the call they
+// belong to fails (boxes are always shown at once; the report file gets
+// every note at once). The host sets it for --quiet, so the plug-ins in its
+// process read the same switch.
 bool QuietNotes();
 
 // Shows one box on the current sink.
@@ -69,10 +72,17 @@ class ScopedReportSink {
   // True the first time `text` is offered to this scope.
   bool FirstTime(std::string_view text);
 
+  // A quiet note line kept until the call's status is known.
+  void Hold(std::string line) { held_.push_back(std::move(line)); }
+  // Shows the held note lines on the sink, in the order they came: the
+  // call failed, and they explain it. Without this they are left out.
+  void ShowHeldNotes();
+
  private:
   ReportSink* sink_;
   ScopedReportSink* previous_;
   std::set<std::string, std::less<>> shown_;
+  std::vector<std::string> held_;
 };
 
 }  // namespace palvo

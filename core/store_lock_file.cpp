@@ -1,11 +1,14 @@
 #include "core/store_lock_file.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
 #include "core/format.h"
 #include "core/platform/file_descriptor.h"
+#include "core/platform/file_identity.h"
 #include "core/platform/file_lock.h"
 #include "core/platform/local_time.h"
 #include "core/platform/process.h"
@@ -44,13 +47,22 @@ StoreLockFile::Result StoreLockFile::Take(const std::string& store_path,
                                           std::chrono::milliseconds wait) {
   Release();
   holder_.clear();
-  UniqueFd fd(OpenDescriptor(LockPath(store_path), OpenMode::kReadWrite));
-  if (!fd) return Result::kUnavailable;
+  problem_.clear();
+  if (!IdentityAt(store_path)) return Result::kNoStore;
+  const std::string lock_path = LockPath(store_path);
+  UniqueFd fd(OpenDescriptor(lock_path, OpenMode::kReadWrite));
+  if (!fd) {
+    problem_ = "the lock file " + lock_path + " cannot be created: " + std::strerror(errno);
+    return Result::kUnavailable;
+  }
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     const LockResult lock = TryLockExclusive(fd.get());
     if (lock == LockResult::kTaken) break;
-    if (lock == LockResult::kFailed) return Result::kUnavailable;
+    if (lock == LockResult::kFailed) {
+      problem_ = "the lock file " + lock_path + " cannot be locked: " + std::strerror(errno);
+      return Result::kUnavailable;
+    }
     if (std::chrono::steady_clock::now() >= deadline) {
       holder_ = ReadAll(fd.get());
       if (holder_.empty()) holder_ = "a run that has not said when it started";
@@ -82,6 +94,11 @@ std::string StoreHeldNote(const std::string& store, const std::string& holder,
       "another run holds the store %s (%s); this run waited %.1f s for it and changed "
       "nothing",
       store.c_str(), holder.c_str(), static_cast<double>(waited.count()) / 1000.0);
+}
+
+std::string UnlockedRunNote(const std::string& store, const std::string& reason) {
+  return "this run goes on without the run lock of the store " + store + ": " + reason +
+         "; another run may work on the store at the same time";
 }
 
 }  // namespace palvo

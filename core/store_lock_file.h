@@ -13,14 +13,17 @@ namespace palvo {
 
 class StoreLockFile {
  public:
-  enum class Result { kTaken, kHeld, kUnavailable };
+  enum class Result { kTaken, kHeld, kNoStore, kUnavailable };
 
   // Takes the lock of `store_path`, waiting up to `wait` for another holder.
-  // kUnavailable: the lock file cannot be created (a missing folder, no
-  // permission); the store itself will then fail to open with its reports.
+  // kNoStore: there is no file at `store_path`, and no lock file is made
+  // beside it (a mistyped path leaves nothing behind). kUnavailable: the
+  // lock file cannot be created or locked; Problem() says why.
   Result Take(const std::string& store_path, std::chrono::milliseconds wait);
   // After kHeld: what the holder wrote ("process 1234, started 2026-...").
   const std::string& Holder() const { return holder_; }
+  // After kUnavailable: the lock file and the system's reason.
+  const std::string& Problem() const { return problem_; }
   void Release() { fd_.Reset(); }
 
   static std::string LockPath(const std::string& store_path) { return store_path + ".lock"; }
@@ -28,6 +31,7 @@ class StoreLockFile {
  private:
   UniqueFd fd_;
   std::string holder_;
+  std::string problem_;
 };
 
 }  // namespace palvo
@@ -41,5 +45,9 @@ inline constexpr std::chrono::seconds kRunLockWait{60};
 // long this run waited, and that it changed nothing.
 std::string StoreHeldNote(const std::string& store, const std::string& holder,
                           std::chrono::milliseconds waited);
+
+// What a run says that goes on without its store's run lock: which store,
+// why the lock could not be had, and what that leaves open.
+std::string UnlockedRunNote(const std::string& store, const std::string& reason);
 
 }  // namespace palvo

@@ -28,8 +28,9 @@ Options:
   --plugin PATH  the plug-in library to load; a name without '/' means the
                  file in the current folder
   --quiet        print no status lines and leave out the plug-ins' notes
-                 on standard error (boxes and errors still show; a report
-                 file still gets every line); sets PALVO_QUIET=1
+                 on standard error, except those of a call that fails
+                 (boxes and errors still show; a report file still gets
+                 every line); sets PALVO_QUIET=1
   --help         show this text
   --version      show the conduit's version
 

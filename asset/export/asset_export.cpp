@@ -9,6 +9,7 @@
 #include "asset/export/export_record.h"
 #include "asset/store/asset_step.h"
 #include "asset/store/closed_at_end.h"
+#include "core/absolute_path.h"
 #include "core/datastore_config.h"
 #include "core/format.h"
 #include "core/platform/file_stream.h"
@@ -78,8 +79,15 @@ void AssetExportProcessor::NoteUnreadDates(const masterexport04dao& row) const {
   }
 }
 
+// A relative path would write into the working folder of the run: refused
+// as the receiving plug-in refuses it, before the file is emptied.
 Status AssetExportProcessor::OpenExportFile(const std::string& path) {
   path_ = path;
+  if (const Status absolute =
+          RequireAbsolutePath("ForeAftExportFile", path, status::kOpenExportFile);
+      absolute != status::kOk) {
+    return absolute;
+  }
   file_.reset(OpenFile(path, "w"));
   if (!file_) {
     Note("the asset export file " + path + " cannot be opened: " + std::strerror(errno));

@@ -1,8 +1,11 @@
 #include "asset/import/asset_import.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "asset/store/asset_store.h"
+#include "core/absolute_path.h"
 #include "core/datastore_config.h"
 #include "core/format.h"
 #include "core/import_summary.h"
@@ -75,12 +78,24 @@ void AssetImportProcessor::EndPass() noexcept {
 
 void AssetImportProcessor::LoadLayout() { layout_ = LayoutFor(table_); }
 
+// A relative path would read whatever file the working folder of the run
+// holds under that name: refused as the receiving plug-in refuses it.
 Status AssetImportProcessor::OpenImportFile(const std::string& path) {
-  file_.reset(OpenFile(path, "r"));
+  file_.reset();
   line_number_ = 0;
   line_offset_ = 0;
   line_cut_ = false;
-  return file_ ? status::kOk : status::kOpenImportFile;
+  if (const Status absolute =
+          RequireAbsolutePath("ForeAftImportFile", path, status::kOpenImportFile);
+      absolute != status::kOk) {
+    return absolute;
+  }
+  file_.reset(OpenFile(path, "r"));
+  if (!file_) {
+    Note("the asset import file " + path + " cannot be opened: " + std::strerror(errno));
+    return status::kOpenImportFile;
+  }
+  return status::kOk;
 }
 
 // A line whose text does not convert, and a last line cut off before the

@@ -39,24 +39,36 @@ std::string QueryValue(OdbcDatabase& session, const std::string& sql,
 ServerLock::Result ServerLock::Take(OdbcDatabase& session, const std::string& name,
                                     std::chrono::seconds wait) {
   holder_.clear();
+  problem_.clear();
   const bool sql_server = session.DbmsName() == "Microsoft SQL Server";
+  std::string taken;
   try {
     const std::string seconds = std::to_string(wait.count());
     // sp_getapplock waits in milliseconds.
-    const std::string taken = sql_server ? QueryValue(session, kSqlServerGetLock,
-                                                      {name, std::to_string(wait.count() * 1000)})
-                                         : QueryValue(session, kMariaDbGetLock, {name, seconds});
-    if (taken == "1") return Result::kTaken;
-    if (taken != "0") return Result::kUnavailable;
-    if (!sql_server) {
-      const std::string connection = QueryValue(session, kMariaDbLockHolder, {name});
-      if (!connection.empty()) holder_ = "connection " + connection;
-    }
-    if (holder_.empty()) holder_ = "another session";
-    return Result::kHeld;
-  } catch (const DbError&) {
+    taken = sql_server ? QueryValue(session, kSqlServerGetLock,
+                                    {name, std::to_string(wait.count() * 1000)})
+                       : QueryValue(session, kMariaDbGetLock, {name, seconds});
+  } catch (const DbError& error) {
+    problem_ = "the server refused the lock: " + error.Text();
     return Result::kUnavailable;
   }
+  if (taken == "1") return Result::kTaken;
+  if (taken != "0") {
+    problem_ = "the server took no lock (it answered " +
+               (taken.empty() ? std::string("NULL") : taken) + ")";
+    return Result::kUnavailable;
+  }
+  // Held: who holds it is only for the note, so a failed look-up names
+  // no one.
+  if (!sql_server) {
+    try {
+      const std::string connection = QueryValue(session, kMariaDbLockHolder, {name});
+      if (!connection.empty()) holder_ = "connection " + connection;
+    } catch (const DbError&) {
+    }
+  }
+  if (holder_.empty()) holder_ = "another session";
+  return Result::kHeld;
 }
 
 }  // namespace palvo

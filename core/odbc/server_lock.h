@@ -29,9 +29,12 @@ class ServerLock {
   Result Take(OdbcDatabase& session, const std::string& name, std::chrono::seconds wait);
   // After kHeld: who holds it, as far as the server tells ("connection 42").
   const std::string& Holder() const { return holder_; }
+  // After kUnavailable: what the server answered.
+  const std::string& Problem() const { return problem_; }
 
  private:
   std::string holder_;
+  std::string problem_;
 };
 
 // The one value of the first row of a SELECT with bound text parameters;

@@ -1,8 +1,6 @@
 #include "receiving/store/receiving_run_lock.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "core/platform/path_form.h"
 #include "core/quiet_settings.h"
 #include "core/report.h"
 #include "receiving/store/receiving_session.h"
@@ -19,35 +17,57 @@ Status ReceivingRunLock::Take(std::chrono::milliseconds wait) {
   // Settings that cannot be read leave the pass nothing to write with.
   if (config.Driver.empty() || !config.Readable()) return status::kOk;
   // An SQLite store is its file: no connection is needed to lock it. A path
-  // that is not absolute, or a store that is not there, is refused by the
-  // pass itself; no lock file is made beside a store that does not exist.
+  // that is not absolute is refused by the pass itself.
   if (IsSqliteDriver(config.Driver)) {
-    std::error_code unknown;
-    if (!config.DB.starts_with('/') || (!std::filesystem::exists(config.DB, unknown) && !unknown) ||
-        file_.Take(config.DB, wait) != StoreLockFile::Result::kHeld) {
+    if (!IsAbsolutePath(config.DB)) return status::kOk;
+    return TakeFile(config.DB, wait);
+  }
+  const std::string store = config.DB + " on " + config.Server;
+  try {
+    if (!session_.Open(BuildConnectString(ConnectForm::kImport, config))) {
+      Note(UnlockedRunNote(store, "the login of its session was cancelled"));
       return status::kOk;
     }
-    Note(StoreHeldNote(config.DB, file_.Holder(), wait));
-    return status::kOpenSession;
-  }
-  try {
-    if (!session_.Open(BuildConnectString(ConnectForm::kImport, config))) return status::kOk;
-  } catch (const DbError&) {
+  } catch (const DbError& error) {
+    // The pass opens a session of its own and reports its failure there.
+    Note(UnlockedRunNote(store, "its session cannot be opened: " + error.Text()));
     return status::kOk;
   }
 
   if (session_.DbmsName() == "SQLite") {
     session_.Close();
-    if (file_.Take(config.DB, wait) != StoreLockFile::Result::kHeld) return status::kOk;
-    Note(StoreHeldNote(config.DB, file_.Holder(), wait));
-    return status::kOpenSession;
+    return TakeFile(config.DB, wait);
   }
   const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait);
-  if (server_.Take(session_, LockName(config.DB), seconds) != ServerLock::Result::kHeld) {
-    return status::kOk;
+  switch (server_.Take(session_, LockName(config.DB), seconds)) {
+    case ServerLock::Result::kTaken:
+      return status::kOk;
+    case ServerLock::Result::kUnavailable:
+      Note(UnlockedRunNote(store, server_.Problem()));
+      session_.Close();
+      return status::kOk;
+    case ServerLock::Result::kHeld:
+      break;
   }
-  Note(StoreHeldNote(config.DB + " on " + config.Server, "held by " + server_.Holder(), wait));
+  Note(StoreHeldNote(store, "held by " + server_.Holder(), wait));
   session_.Close();
+  return status::kOpenSession;
+}
+
+// No lock file is made beside a store that does not exist: the pass's own
+// open fails on it, with a note naming the path.
+Status ReceivingRunLock::TakeFile(const std::string& store, std::chrono::milliseconds wait) {
+  switch (file_.Take(store, wait)) {
+    case StoreLockFile::Result::kTaken:
+    case StoreLockFile::Result::kNoStore:
+      return status::kOk;
+    case StoreLockFile::Result::kUnavailable:
+      Note(UnlockedRunNote(store, file_.Problem()));
+      return status::kOk;
+    case StoreLockFile::Result::kHeld:
+      break;
+  }
+  Note(StoreHeldNote(store, file_.Holder(), wait));
   return status::kOpenSession;
 }
 

@@ -16,16 +16,20 @@ namespace palvo {
 
 class ReceivingRunLock {
  public:
-  // 0 when the lock is taken, or when there is nothing to lock (settings that
-  // cannot be read, a store that cannot be reached: the pass then fails with
-  // its own reports). -2 with one note when another run holds the store for
-  // longer than `wait`.
+  // 0 when the lock is taken; 0 with a note naming the reason when the run
+  // must go on without it (the lock file or the lock's session cannot be
+  // had, the server takes no lock); 0 without a note when there is no store
+  // to lock (settings that cannot be read, an SQLite path that is not
+  // absolute: the pass refuses them with its own reports). -2 with one note
+  // when another run holds the store for longer than `wait`.
   Status Take(std::chrono::milliseconds wait = kRunLockWait);
 
   // The server lock's name for a database.
   static std::string LockName(const std::string& database);
 
  private:
+  Status TakeFile(const std::string& store, std::chrono::milliseconds wait);
+
   StoreLockFile file_;
   OdbcDatabase session_;  // holds the server lock while open
   ServerLock server_;

@@ -179,6 +179,34 @@ TEST(ReportSinkTest, QuietLeavesOutNotesOnStandardErrorOnly) {
   }
 }
 
+// A quiet call's notes wait for its status: the entry point's frame shows
+// them, in their order, when the call failed; a call that succeeds leaves
+// them out. Boxes never wait.
+TEST(ReportSinkTest, QuietNotesWaitForTheStatusOfTheirCall) {
+  Variable quiet("PALVO_QUIET", "1");
+  ReportFileVariable variable(nullptr);
+  struct Capture : ReportSink {
+    void Show(std::string_view text) override { lines.emplace_back(text); }
+    std::vector<std::string> lines;
+  };
+  for (const bool failed : {false, true}) {
+    Capture call;
+    {
+      ScopedReportSink scope(call);
+      Note("the import file is missing");
+      Report("box");
+      NoteOnce("a note of every pass");
+      NoteOnce("a note of every pass");
+      EXPECT_EQ(call.lines, std::vector<std::string>{"box"});
+      if (failed) scope.ShowHeldNotes();
+    }
+    EXPECT_EQ(call.lines, failed
+                              ? (std::vector<std::string>{"box", "note: the import file is missing",
+                                                          "note: a note of every pass"})
+                              : std::vector<std::string>{"box"});
+  }
+}
+
 // A text repeated by every pass of one call is shown once per sink scope.
 TEST(ReportSinkTest, OnceMeansOncePerInstalledSink) {
   struct Capture : ReportSink {

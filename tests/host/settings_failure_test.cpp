@@ -119,8 +119,9 @@ TEST_F(SettingsFailureTest, EmptyImportFileValueIsNothingToImport) {
   EXPECT_EQ(outcome.err.find("Fore fails"), std::string::npos) << outcome.err;
 }
 
-// --quiet leaves the notes out and keeps the boxes.
-TEST_F(SettingsFailureTest, QuietKeepsTheBoxesAndDropsTheNotes) {
+// --quiet keeps the boxes, and the notes of a failed call: they say which
+// settings file and value are behind the boxes.
+TEST_F(SettingsFailureTest, QuietKeepsTheBoxesAndTheNotesOfTheFailedCall) {
   SettingsFile settings(With(good_, "DBType", "mysql"));
   Outcome outcome =
       testing::RunConduit(CONDUIT_BINARY, {"fore", "--quiet", "--plugin", RECVLINK_PLUGIN},
@@ -128,7 +129,11 @@ TEST_F(SettingsFailureTest, QuietKeepsTheBoxesAndDropsTheNotes) {
   EXPECT_EQ(outcome.exit_status, 1);
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(Count(outcome.err, "DBType in registry contains incorrect value\n"), 5u) << outcome.err;
-  EXPECT_EQ(outcome.err.find("note: "), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("note: settings file " + settings.path()), std::string::npos)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find("note: Fore fails with -2: the settings cannot be read ("),
+            std::string::npos)
+      << outcome.err;
 }
 
 // The password warning of the settings file comes once per call, not once

@@ -4,7 +4,7 @@
 # dpkg -x. In each, the installed conduit finds the plug-ins by their bare
 # names in lib/palvo, and runs Fore and Aft of both plug-ins on SQLite stores
 # made from the installed schemas, with settings made from the installed
-# sample settings file.
+# sample settings file. The package's postrm is run on scratch roots.
 # Usage: installed_tree_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -157,3 +157,79 @@ dpkg -x "$deb" "$scratch/root"
 grep -q "ExecStart=/usr/bin/conduit sync" "$scratch/root/usr/share/palvo/palvo-sync.service" \
   || fail "the packaged service does not name /usr/bin/conduit"
 run_flow "package" "$scratch/root/usr"
+
+# The package's removal scripts, run on scratch roots as dpkg runs them for
+# a root of its own (DPKG_ROOT): never on this system.
+dpkg-deb -e "$deb" "$scratch/control"
+[ -x "$scratch/control/postrm" ] || fail "the package has no postrm"
+
+# A root as the package leaves it: the user palvo, its folders, and what
+# the runs and the operator put in them.
+make_root() {  # root
+  local root=$1
+  mkdir -p "$root/etc" "$root/var/lib/palvo" "$root/var/log/palvo" "$root/etc/palvo"
+  printf 'root:x:0:0:root:/root:/bin/sh\npalvo:x:990:990:Palvo conduit:/var/lib/palvo:/usr/sbin/nologin\n' \
+    > "$root/etc/passwd"
+  printf 'root:x:0:\npalvo:x:990:\n' > "$root/etc/group"
+  printf 'root:*:20000:0:99999:7:::\npalvo:!:20000::::::\n' > "$root/etc/shadow"
+  printf 'root:*::\npalvo:!::\n' > "$root/etc/gshadow"
+  printf 'a report line\n' > "$root/var/log/palvo/report.log"
+  printf 'older\n' > "$root/var/log/palvo/report.log.1"
+  printf 'oldest\n' > "$root/var/log/palvo/report.log.2.gz"
+}
+
+postrm() {  # root action
+  [ -n "$1" ] || fail "postrm without a scratch root"
+  DPKG_ROOT=$1 sh "$scratch/control/postrm" "$2" 2>&1 || fail "postrm $2 exited $?"
+}
+
+expect_in() {  # text part
+  case "$1" in *"$2"*) ;; *) fail "postrm did not say '$2'; it said: $1" ;; esac
+}
+
+echo "== postrm"
+# Nothing but reports and empty folders: purge takes all of it, and the user.
+root="$scratch/purge-empty"
+make_root "$root"
+said=$(postrm "$root" purge)
+for dir in /var/log/palvo /var/lib/palvo /etc/palvo; do
+  [ ! -e "$root$dir" ] || fail "purge left $dir: $said"
+done
+! grep -q '^palvo:' "$root/etc/passwd" "$root/etc/group" "$root/etc/shadow" \
+  || fail "purge left the user palvo: $said"
+grep -q '^root:' "$root/etc/passwd" || fail "purge took more than the user palvo"
+expect_in "$said" "palvo-conduit: removed the user palvo"
+
+# Settings and stores stay, each named, and so does the user that owns them.
+root="$scratch/purge-kept"
+make_root "$root"
+printf '"Path"="/var/lib/palvo/asset.db"\r\n' > "$root/etc/palvo/asset.reg"
+printf '"MySQL_DB"="/srv/palvo/receiving.db"\n"MySQL_PWD"="secret"\n' > "$root/etc/palvo/registry.reg"
+printf 'store' > "$root/var/lib/palvo/asset.db"
+mkdir -p "$root/srv/palvo"
+printf 'store' > "$root/srv/palvo/receiving.db"
+said=$(postrm "$root" purge)
+[ ! -e "$root/var/log/palvo" ] || fail "purge left the reports: $said"
+for file in /etc/palvo/asset.reg /etc/palvo/registry.reg /var/lib/palvo/asset.db \
+  /srv/palvo/receiving.db; do
+  [ -f "$root$file" ] || fail "purge removed $file"
+  expect_in "$said" "$file"
+done
+expect_in "$said" "palvo-conduit: kept /etc/palvo (settings files, with database passwords), which holds:"
+expect_in "$said" "palvo-conduit: kept the store /srv/palvo/receiving.db, named in /etc/palvo/registry.reg"
+expect_in "$said" "rm -r /var/lib/palvo /etc/palvo /srv/palvo/receiving.db"
+expect_in "$said" "palvo-conduit: kept the user palvo"
+grep -q '^palvo:' "$root/etc/passwd" || fail "purge removed the user that owns the kept files"
+case "$said" in *secret*) fail "postrm showed a password: $said" ;; esac
+
+# Removal keeps everything and names the schedules that would start a
+# conduit that is gone.
+root="$scratch/remove"
+make_root "$root"
+mkdir -p "$root/etc/cron.d"
+printf '*/15 * * * * palvo /usr/bin/conduit sync\n' > "$root/etc/cron.d/palvo-sync"
+said=$(postrm "$root" remove)
+[ -f "$root/var/log/palvo/report.log" ] || fail "remove took the reports"
+grep -q '^palvo:' "$root/etc/passwd" || fail "remove took the user"
+expect_in "$said" "palvo-conduit: /etc/cron.d/palvo-sync was copied from /usr/share/palvo and stays"
+echo "== postrm: passed"

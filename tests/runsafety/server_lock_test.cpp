@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "core/platform/process.h"
 #include "receiving/store/receiving_run_lock.h"
+#include "receiving/store/receiving_session.h"
+#include "tests/support/capture_sink.h"
 #include "tests/support/engine.h"
+#include "tests/support/settings_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace palvo::testing {
 namespace {
@@ -34,6 +41,93 @@ TEST(ServerLockTest, SecondSessionOfTheServerFindsTheLockHeld) {
   // A run that ends, or dies, gives the lock up with its session.
   first.Close();
   EXPECT_EQ(waiting.Take(second, name, seconds(1)), ServerLock::Result::kTaken);
+}
+
+// A lock the server does not take leaves the run to go on unlocked: what
+// the server answered is its reason.
+struct UnavailableCase {
+  const char* name;
+  std::string lock_name;
+  const char* problem_start;
+};
+
+class UnavailableServerLock : public ::testing::TestWithParam<UnavailableCase> {};
+
+TEST_P(UnavailableServerLock, SaysWhatTheServerAnswered) {
+  TestStore store(Engine::kMariaDB, false);
+  ServerLock lock;
+  EXPECT_EQ(lock.Take(store.Db(), GetParam().lock_name, seconds(0)),
+            ServerLock::Result::kUnavailable);
+  EXPECT_TRUE(lock.Problem().starts_with(GetParam().problem_start)) << lock.Problem();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MariaDB, UnavailableServerLock,
+    ::testing::Values(
+        UnavailableCase{"EmptyName", "", "the server took no lock (it answered NULL)"},
+        UnavailableCase{"NameTooLong", std::string(300, 'n'), "the server refused the lock: [ma-"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// An account of the test's own that the server lets have one connection at
+// a time: while another session of it is open, the server refuses the next.
+class OneConnectionAccount {
+ public:
+  explicit OneConnectionAccount(TestStore& store)
+      : store_(store), name_("palvo_lk_" + std::to_string(ProcessId())) {
+    const std::map<std::string, std::string> values = store.Settings();
+    store_.Exec("DROP USER IF EXISTS '" + name_ + "'@'%'");
+    store_.Exec("CREATE USER '" + name_ + "'@'%' IDENTIFIED BY '" + values.at("MySQL_PWD") +
+                "' WITH MAX_USER_CONNECTIONS 1");
+    store_.Exec("GRANT ALL PRIVILEGES ON `" + values.at("MySQL_DB") + "`.* TO '" + name_ + "'@'%'");
+  }
+  ~OneConnectionAccount() {
+    try {
+      store_.Exec("DROP USER IF EXISTS '" + name_ + "'@'%'");
+    } catch (const DbError&) {
+    }
+  }
+  const std::string& name() const { return name_; }
+  std::string ConnectString() const {
+    const std::map<std::string, std::string> values = store_.Settings();
+    return "Driver={" + values.at("MySQL_Driver") + "};Server=" + values.at("MySQL_Server") +
+           ";Database=" + values.at("MySQL_DB") + ";UID=" + name_ +
+           ";PWD=" + QuoteConnectValue(values.at("MySQL_PWD"));
+  }
+
+ private:
+  TestStore& store_;
+  std::string name_;
+};
+
+// The server refuses the lock's session (the account's one connection is
+// taken): the run is not held back, and a note says it runs unlocked and
+// why.
+TEST(ServerLockTest, RefusedLockSessionIsNotedAndTheRunGoesOn) {
+  TestStore store(Engine::kMariaDB);
+  OneConnectionAccount account(store);
+  TempDir dir;
+  std::map<std::string, std::string> values = store.Settings();
+  values["MySQL_UID"] = account.name();
+  values["ForeAftDll"] = "recvlink.so";
+  values["ForeAftImportFile"] = dir.File("import.txt");
+  values["ForeAftExportFile"] = dir.File("export.txt");
+  SettingsFile settings(values);
+  OdbcDatabase other;
+  ASSERT_TRUE(other.Open(account.ConnectString()));
+
+  CaptureSink sink;
+  ReceivingRunLock lock;
+  EXPECT_EQ(lock.Take(std::chrono::milliseconds(0)), status::kOk);
+  ASSERT_EQ(sink.notes.size(), 1u);
+  const std::string start = "this run goes on without the run lock of the store " +
+                            values.at("MySQL_DB") + " on " + values.at("MySQL_Server") +
+                            ": its session cannot be opened: ";
+  EXPECT_TRUE(sink.notes[0].starts_with(start)) << sink.notes[0];
+  EXPECT_NE(sink.notes[0].find("max_user_connections"), std::string::npos) << sink.notes[0];
+  EXPECT_TRUE(sink.notes[0].ends_with("; another run may work on the store at the same time"))
+      << sink.notes[0];
+  EXPECT_EQ(sink.notes[0].find(values.at("MySQL_PWD")), std::string::npos);
+  EXPECT_EQ(sink.boxes, std::vector<std::string>{});
 }
 
 TEST(ServerLockTest, LockNameIsPerDatabaseAndFitsTheServersLimit) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -16,6 +17,7 @@ using std::chrono::milliseconds;
 
 class StoreLockFileTest : public ::testing::Test {
  protected:
+  StoreLockFileTest() { WriteFile(store_, ""); }
   TempDir dir_;
   std::string store_ = dir_.File("store.db");
 };
@@ -50,17 +52,58 @@ TEST_F(StoreLockFileTest, WaitsForAHolderThatFinishesInTime) {
   finish.join();
 }
 
-TEST_F(StoreLockFileTest, FolderThatDoesNotExistLeavesNothingToLock) {
+// A lock file is made only beside a store that exists, so a mistyped path
+// leaves nothing behind; one that cannot be made says why.
+struct NoLockCase {
+  const char* name;
+  const char* store;     // within the test's folder
+  const char* make_dir;  // a folder made first, or empty
+  StoreLockFile::Result result;
+  const char* problem;  // after the lock file's path
+};
+
+class NoLockFile : public ::testing::TestWithParam<NoLockCase> {};
+
+TEST_P(NoLockFile, IsMadeOnlyBesideAStore) {
+  const NoLockCase& c = GetParam();
+  TempDir dir;
+  const std::string store = dir.File(c.store);
+  if (*c.make_dir != '\0') std::filesystem::create_directory(dir.File(c.make_dir));
+  if (c.result == StoreLockFile::Result::kUnavailable) WriteFile(store, "");
   StoreLockFile lock;
-  EXPECT_EQ(lock.Take(dir_.File("no-such-folder/store.db"), milliseconds(0)),
-            StoreLockFile::Result::kUnavailable);
+  EXPECT_EQ(lock.Take(store, milliseconds(0)), c.result);
+  if (c.result == StoreLockFile::Result::kNoStore) {
+    EXPECT_FALSE(std::filesystem::exists(StoreLockFile::LockPath(store)));
+    EXPECT_EQ(lock.Problem(), "");
+  } else {
+    EXPECT_EQ(lock.Problem(), "the lock file " + StoreLockFile::LockPath(store) + c.problem);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, NoLockFile,
+    ::testing::Values(
+        NoLockCase{"MistypedStoreName", "stroe.db", "", StoreLockFile::Result::kNoStore, ""},
+        NoLockCase{"FolderThatDoesNotExist", "no-such-folder/store.db", "",
+                   StoreLockFile::Result::kNoStore, ""},
+        NoLockCase{"LockPathIsAFolder", "store.db", "store.db.lock",
+                   StoreLockFile::Result::kUnavailable, " cannot be created: Is a directory"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(StoreHeldNoteTest, NamesStoreHolderAndWait) {
   EXPECT_EQ(StoreHeldNote("/srv/palvo/store.db", "process 12, started 2026-12-18T20:40:01+0000",
                           std::chrono::seconds(60)),
             "another run holds the store /srv/palvo/store.db (process 12, started "
             "2026-12-18T20:40:01+0000); this run waited 60.0 s for it and changed nothing");
+}
+
+TEST(UnlockedRunNoteTest, NamesStoreReasonAndWhatItLeavesOpen) {
+  EXPECT_EQ(UnlockedRunNote("/srv/palvo/store.db",
+                            "the lock file /srv/palvo/store.db.lock cannot be created: Is a "
+                            "directory"),
+            "this run goes on without the run lock of the store /srv/palvo/store.db: the lock "
+            "file /srv/palvo/store.db.lock cannot be created: Is a directory; another run may "
+            "work on the store at the same time");
 }
 
 }  // namespace
