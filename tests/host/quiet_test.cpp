@@ -139,8 +139,8 @@ TEST(QuietWithReportFile, GetsEveryNote) {
   EXPECT_EQ(outcome.exit_status, 0);
   EXPECT_EQ(outcome.err, "");
   const std::string text = testing::ReadFile(report);
-  for (const char* note : {"] note: asset import of locations: ",
-                           "] note: asset import of assets: ", "] note: asset export to "}) {
+  for (const char* note :
+       {"] note: location import of ", "] note: asset import of ", "] note: asset export to "}) {
     EXPECT_NE(text.find(note), std::string::npos) << note << "\n" << text;
   }
 }

@@ -142,10 +142,9 @@ TEST_P(MistypedStorePath, LeavesNoLockFile) {
 
 INSTANTIATE_TEST_SUITE_P(Plugins, MistypedStorePath,
                          ::testing::Values(
-                             // The SQLite driver makes the missing store file, so that run goes on
-                             // without the lock and says so.
-                             MistypedCase{"ReceivingAft", "recvlink", "Aft",
-                                          "this run goes on without the run lock of the store "},
+                             // No pass creates a missing receiving store: its open fails and
+                             // names the path.
+                             MistypedCase{"ReceivingAft", "recvlink", "Aft", "the SQLite store "},
                              MistypedCase{"AssetFore", "assetlink", "Fore", "the asset store "},
                              MistypedCase{"AssetAft", "assetlink", "Aft", "the asset store "}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
