@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/platform/file_stream.h"
 #include "core/report.h"
+#include "core/unreadable_bytes.h"
 
 namespace palvo::asset {
 
@@ -99,17 +100,14 @@ Status AssetImportProcessor::ReadImportLine() {
     line_ = ExtractFields(raw_line_, layout_, encoding_, conversion);
     if (conversion.ok) return status::kOk;
     ++counts_.failed;
-    NoteUnreadByte(conversion.bad_offset);
+    NoteUnreadBytes(conversion);
   }
 }
 
-void AssetImportProcessor::NoteUnreadByte(std::size_t offset) const {
-  Note(Format(
-      "asset import file %s, line %zu, column %zu: byte 0x%02X cannot be read as %s; the line is "
-      "not imported",
-      import_path_.c_str(), line_number_, line_offset_ + offset + 1,
-      static_cast<unsigned>(static_cast<unsigned char>(raw_line_[offset])),
-      encoding_.Name().c_str()));
+void AssetImportProcessor::NoteUnreadBytes(const Conversion& conversion) const {
+  Note(Format("asset import file %s, line %zu, column %zu: %s; the line is not imported",
+              import_path_.c_str(), line_number_, line_offset_ + conversion.bad_offset + 1,
+              UnreadableBytesReason(raw_line_, conversion, encoding_).c_str()));
 }
 
 Status AssetImportProcessor::CloseImportFile() {

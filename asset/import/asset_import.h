@@ -59,7 +59,7 @@ class AssetImportProcessor {
   void KeepGroupWritten() noexcept;
   void EndPass() noexcept;
   void NoteSummary(double seconds) const;
-  void NoteUnreadByte(std::size_t offset) const;
+  void NoteUnreadBytes(const Conversion& conversion) const;
 
   // What a pass did, for its summary note.
   struct Counts {

@@ -16,7 +16,7 @@ std::string CutField(std::string_view line, std::int16_t field, std::uint16_t wi
   std::string text;
   start = 0;
   if (!present || width == 0) return text;
-  GetDelimitedField(line, field, kFieldSeparator, text, &start);
+  GetDelimitedField(line, field, kFieldSeparator, text, encoding, &start);
   text.resize(encoding.CutPosition(text, width));
   return text;
 }
@@ -33,10 +33,10 @@ bool MatchesPassTag(ImportTable table, std::string_view line) {
 }
 
 Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out,
-                         std::size_t* start) {
+                         FileEncoding& encoding, std::size_t* start) {
   std::size_t position = 0;
   for (int i = 0; i < field; ++i) {
-    std::size_t found = line.find(separator, position);
+    std::size_t found = encoding.FindCharacter(line, separator, position);
     if (found == std::string_view::npos) {
       out.clear();
       return status::kMissingField;
@@ -44,9 +44,14 @@ Status GetDelimitedField(std::string_view line, int field, char separator, std::
     position = found + 1;
   }
   if (start != nullptr) *start = position;
-  std::size_t end = line.find(separator, position);
+  std::size_t end = encoding.FindCharacter(line, separator, position);
   out.assign(line.substr(position, end == std::string_view::npos ? end : end - position));
   return status::kOk;
+}
+
+Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out) {
+  FileEncoding utf8;
+  return GetDelimitedField(line, field, separator, out, utf8);
 }
 
 Conversion GetTextField(std::string_view line, std::int16_t field, std::uint16_t width,

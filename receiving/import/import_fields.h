@@ -26,9 +26,13 @@ bool MatchesPassTag(ImportTable table, std::string_view line);
 
 // Field `field` of the line into `out`. 0, or -16 (and empty text) when the
 // line has fewer separators than the field number. `start`, when given, is
-// set to the field's offset in the line.
+// set to the field's offset in the line. The separator is found by
+// character of the file's character set: in CP932 or GB18030 the second
+// byte of a character may be the separator's byte, and it separates nothing.
 Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out,
-                         std::size_t* start = nullptr);
+                         FileEncoding& encoding, std::size_t* start = nullptr);
+// The same for a UTF-8 line.
+Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out);
 
 // Fields are cut to their width in bytes of the file, with the encoding's
 // cut, which never splits a character of the file's character set.

@@ -171,7 +171,7 @@ class ImportProcessor {
   // Notes of a pass.
   void NoteLine(const std::string& what);
   void NoteRefused(const std::string& reason);
-  void NoteUnreadByte(std::string_view line, std::size_t offset);
+  void NoteUnreadBytes(std::string_view line, const Conversion& conversion);
   void NoteFailedWrite(const char* write, const char* table);
   // A note now, or into the block's entry being read.
   void EmitNote(std::string text);
