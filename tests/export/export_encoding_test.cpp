@@ -175,6 +175,7 @@ struct OneWayCase {
   std::string character;  // the one refused
   std::size_t byte;       // where it stands in Descr, from 1
 };
+void PrintTo(const OneWayCase& c, std::ostream* os) { *os << c.name; }
 
 class OneWayExportTest : public ::testing::WithParamInterface<std::tuple<Engine, OneWayCase>>,
                          public EncodedExportTest {
