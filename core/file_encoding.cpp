@@ -171,10 +171,10 @@ std::size_t FileEncoding::FindCharacter(std::string_view file_bytes, char ascii,
 // here but for the four-byte characters of GB18030; what they settle is
 // kept, so a line costs a conversion only for a pair not seen before.
 std::size_t FileEncoding::CharacterLength(std::string_view file_bytes, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(file_bytes[at]);
+  const unsigned char lead = Byte(file_bytes[at]);
   if (!lead_bytes_[lead] || at + 1 >= file_bytes.size()) return 1;
   if (pair_lengths_.empty()) pair_lengths_.assign(256 * 256, 0);
-  std::uint8_t& known = pair_lengths_[lead * 256u + static_cast<unsigned char>(file_bytes[at + 1])];
+  std::uint8_t& known = pair_lengths_[lead * 256u + Byte(file_bytes[at + 1])];
   std::string scratch;
   std::size_t stop = 0;
   if (known == 0) {

@@ -107,10 +107,10 @@ class FileEncoding {
   CharsetConverter decoder_;  // file bytes to UTF-8; none for UTF-8 files
   CharsetConverter encoder_;  // UTF-8 to file bytes
   bool single_byte_ = true;
-  // In a set of several bytes a character: the bytes that start one that
-  // is longer than a byte, and the length of the character that a lead byte
-  // and the byte after it begin (0 until asked, kLonger when more bytes
-  // decide), 256 entries for each lead byte.
+  // For sets of several bytes: the bytes that begin a character longer than
+  // one byte, and, by lead byte and the byte after it (256 entries for each
+  // lead byte), the length of the character the two begin: 0 until first
+  // asked, kLonger when the bytes after them decide.
   std::array<bool, 256> lead_bytes_{};
   std::vector<std::uint8_t> pair_lengths_;
 };

@@ -107,7 +107,7 @@ TEST(CodePageTest, TextConvertsOnlyWhenItConvertsBack) {
 }
 
 TEST(CodePageTest, NamesThatAreNoUsableCharacterSetAreRefused) {
-  for (const char* setting : {"windows-1252x", "ISO-2022-JP", "UTF-16", "no such set"}) {
+  for (const char* setting : {"windows-1252x", "ISO-2022-JP", "UTF-16", "no such set", "GB18030"}) {
     FileEncoding encoding;
     std::string error;
     EXPECT_FALSE(encoding.Open(setting, error)) << setting;
