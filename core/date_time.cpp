@@ -35,7 +35,21 @@ bool ZoneSuffix(std::string_view text) {
          hours <= 14 && minutes <= 59;
 }
 
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
 }  // namespace
+
+bool IsDateTime(const DateTime& value) {
+  return value.year >= 1 && value.year <= 9999 && value.month >= 1 && value.month <= 12 &&
+         value.day >= 1 && value.day <= DaysInMonth(value.year, value.month) && value.hour >= 0 &&
+         value.hour <= 23 && value.minute >= 0 && value.minute <= 59 && value.second >= 0 &&
+         value.second <= 59;
+}
 
 OptionalDateTime ParseDateTime(std::string_view text) {
   DateTime value;
@@ -58,10 +72,7 @@ OptionalDateTime ParseDateTime(std::string_view text) {
     }
   }
   if (!ZoneSuffix(text)) return std::nullopt;
-  if (value.month < 1 || value.month > 12 || value.day < 1 || value.day > 31 || value.hour > 23 ||
-      value.minute > 59 || value.second > 59) {
-    return std::nullopt;
-  }
+  if (!IsDateTime(value)) return std::nullopt;
   return value;
 }
 

@@ -15,8 +15,13 @@ namespace palvo {
 // " HH:MM:SS.fff" (any count of fraction digits; "T" may stand for the
 // blank), optionally followed by "Z" or "+HH:MM"/"-HH:MM". The clock time is
 // kept as written: a zone suffix is read past, not applied, and the fraction
-// is dropped (dates are kept to the second). Anything else gives nullopt.
+// is dropped (dates are kept to the second). Anything else, and a value
+// that is no day of the calendar, gives nullopt.
 OptionalDateTime ParseDateTime(std::string_view text);
+
+// True when the value is a day of the calendar (years 1 to 9999, the days
+// each month has: no 2024-02-31, no year 0000) and a time of day.
+bool IsDateTime(const DateTime& value);
 
 // "YYYY-MM-DD HH:MM:SS".
 std::string FormatDateTime(const DateTime& value);

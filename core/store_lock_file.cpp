@@ -29,6 +29,8 @@ std::string Now() {
   return Format("%s%c%02ld%02ld", stamp, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
 }
 
+// What the holder wrote, as one line of a note: a run of control bytes (a
+// NUL left by a write cut short, a line end) reads as one blank.
 std::string ReadAll(int fd) {
   std::string text;
   char buffer[256];
@@ -38,7 +40,16 @@ std::string ReadAll(int fd) {
     text.append(buffer, static_cast<std::size_t>(n));
     at += n;
   }
-  return std::string(TrimRight(text));
+  std::string line;
+  for (char c : text) {
+    const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    if (!control) {
+      line += c;
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
+    }
+  }
+  return std::string(Trim(line));
 }
 
 }  // namespace
@@ -90,10 +101,10 @@ namespace palvo {
 
 std::string StoreHeldNote(const std::string& store, const std::string& holder,
                           std::chrono::milliseconds waited) {
-  return Format(
-      "another run holds the store %s (%s); this run waited %.1f s for it and changed "
-      "nothing",
-      store.c_str(), holder.c_str(), static_cast<double>(waited.count()) / 1000.0);
+  // Joined, not formatted: the texts are whole whatever bytes they hold.
+  return "another run holds the store " + store + " (" + holder + "); this run waited " +
+         Format("%.1f", static_cast<double>(waited.count()) / 1000.0) +
+         " s for it and changed nothing";
 }
 
 std::string UnlockedRunNote(const std::string& store, const std::string& reason) {

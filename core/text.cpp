@@ -64,6 +64,14 @@ std::size_t InvalidUtf8Offset(std::string_view text) {
   return std::string_view::npos;
 }
 
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 std::size_t Utf8CutPosition(std::string_view text, std::size_t width) {
   if (text.size() <= width) return text.size();
   if (!IsUtf8Continuation(text[width]) || !IsUtf8(text)) return width;

@@ -20,6 +20,10 @@ std::string ToLower(std::string_view text);
 // True for a UTF-8 continuation byte (10xxxxxx).
 inline bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// The length of the UTF-8 character whose lead byte this is; 0 for a byte
+// that starts none.
+std::size_t Utf8Length(unsigned char lead);
+
 // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no
 // surrogates, nothing beyond U+10FFFF.
 bool IsUtf8(std::string_view text);

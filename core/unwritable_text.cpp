@@ -4,19 +4,6 @@
 #include "core/text.h"
 
 namespace palvo {
-namespace {
-
-// The length of the UTF-8 character whose lead byte this is; 0 for a byte
-// that starts none.
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-}  // namespace
 
 bool ToFileBytes(FileEncoding& encoding, const char* field, std::string& text,
                  UnwritableText& refusal) {

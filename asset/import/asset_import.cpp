@@ -12,6 +12,7 @@
 #include "core/platform/file_stream.h"
 #include "core/report.h"
 #include "core/text.h"
+#include "core/unreadable_bytes.h"
 
 namespace palvo::asset {
 
@@ -130,7 +131,7 @@ Status AssetImportProcessor::ReadImportLine() {
     line_ = ExtractFields(raw_line_, layout_, encoding_, conversion);
     if (!conversion.ok) {
       ++counts_.refused;
-      NoteUnreadByte(conversion.bad_offset);
+      NoteUnreadBytes(conversion);
       continue;
     }
     // A line shorter than its fields is imported with them empty or 0, as
@@ -160,13 +161,10 @@ void AssetImportProcessor::NoteNotUtf8() {
   NoteLine(NotUtf8Hint(line_offset_ + bad + 1));
 }
 
-void AssetImportProcessor::NoteUnreadByte(std::size_t offset) const {
-  Note(Format(
-      "asset import file %s, line %zu, column %zu: byte 0x%02X cannot be read as %s; the line is "
-      "not imported",
-      import_path_.c_str(), line_number_, line_offset_ + offset + 1,
-      static_cast<unsigned>(static_cast<unsigned char>(raw_line_[offset])),
-      encoding_.Name().c_str()));
+void AssetImportProcessor::NoteUnreadBytes(const Conversion& conversion) const {
+  Note(Format("asset import file %s, line %zu, column %zu: %s; the line is not imported",
+              import_path_.c_str(), line_number_, line_offset_ + conversion.bad_offset + 1,
+              UnreadableBytesReason(raw_line_, conversion, encoding_).c_str()));
 }
 
 Status AssetImportProcessor::CloseImportFile() {

@@ -60,7 +60,7 @@ class AssetImportProcessor {
   void KeepGroupWritten() noexcept;
   void EndPass() noexcept;
   void NoteSummary(double seconds) const;
-  void NoteUnreadByte(std::size_t offset) const;
+  void NoteUnreadBytes(const Conversion& conversion) const;
 
   void NoteLine(const std::string& what) const;
   void NoteNotUtf8();

@@ -94,8 +94,10 @@ class RowReader : public FieldExchange {
       return;
     }
     // The fraction (nanoseconds) is dropped: dates are kept to the second.
+    // A stored day that the calendar has not (a zero date) is no date.
     const SQL_TIMESTAMP_STRUCT& t = c.stamp;
     value = DateTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
+    if (!IsDateTime(*value)) value.reset();
   }
 
  private:

@@ -17,7 +17,7 @@ std::string CutField(std::string_view line, std::int16_t field, std::uint16_t wi
   std::string text;
   start = 0;
   if (!present || width == 0) return text;
-  GetDelimitedField(line, field, kFieldSeparator, text, &start);
+  GetDelimitedField(line, field, kFieldSeparator, text, encoding, &start);
   text.resize(encoding.CutPosition(text, width));
   return text;
 }
@@ -34,10 +34,10 @@ bool MatchesPassTag(ImportTable table, std::string_view line) {
 }
 
 Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out,
-                         std::size_t* start) {
+                         FileEncoding& encoding, std::size_t* start) {
   std::size_t position = 0;
   for (int i = 0; i < field; ++i) {
-    std::size_t found = line.find(separator, position);
+    std::size_t found = encoding.FindCharacter(line, separator, position);
     if (found == std::string_view::npos) {
       out.clear();
       return status::kMissingField;
@@ -45,14 +45,19 @@ Status GetDelimitedField(std::string_view line, int field, char separator, std::
     position = found + 1;
   }
   if (start != nullptr) *start = position;
-  std::size_t end = line.find(separator, position);
+  std::size_t end = encoding.FindCharacter(line, separator, position);
   out.assign(line.substr(position, end == std::string_view::npos ? end : end - position));
   return status::kOk;
 }
 
-int FirstMissingField(const ImportLayout& layout, std::string_view line) {
-  // Fields 0 to the number of separators are there.
-  const auto reached = static_cast<int>(std::count(line.begin(), line.end(), kFieldSeparator));
+int FirstMissingField(const ImportLayout& layout, std::string_view line, FileEncoding& encoding) {
+  // Fields 0 to the number of separators are there; a separator is a
+  // character of the file's set, not a trail byte of another.
+  int reached = 0;
+  for (std::size_t at = encoding.FindCharacter(line, kFieldSeparator, 0);
+       at != std::string_view::npos; at = encoding.FindCharacter(line, kFieldSeparator, at + 1)) {
+    ++reached;
+  }
   int first = -1;
   for (const FieldSpec& spec : layout.Entries()) {
     if (spec.present && spec.width != 0 && spec.field > reached &&
@@ -69,6 +74,11 @@ int LastLayoutField(const ImportLayout& layout) {
     if (spec.present && spec.field > last) last = spec.field;
   }
   return last;
+}
+
+Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out) {
+  FileEncoding utf8;
+  return GetDelimitedField(line, field, separator, out, utf8);
 }
 
 Conversion GetTextField(std::string_view line, std::int16_t field, std::uint16_t width,

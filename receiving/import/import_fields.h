@@ -27,14 +27,18 @@ bool MatchesPassTag(ImportTable table, std::string_view line);
 
 // Field `field` of the line into `out`. 0, or -16 (and empty text) when the
 // line has fewer separators than the field number. `start`, when given, is
-// set to the field's offset in the line.
+// set to the field's offset in the line. The separator is found by
+// character of the file's character set: in CP932 or GB18030 the second
+// byte of a character may be the separator's byte, and it separates nothing.
 Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out,
-                         std::size_t* start = nullptr);
+                         FileEncoding& encoding, std::size_t* start = nullptr);
+// The same for a UTF-8 line.
+Status GetDelimitedField(std::string_view line, int field, char separator, std::string& out);
 
 // The first field the layout reads that the line does not reach (it has
 // too few separators), or -1 when it reaches them all. Such a line is
 // still a record: its missing fields read as empty.
-int FirstMissingField(const ImportLayout& layout, std::string_view line);
+int FirstMissingField(const ImportLayout& layout, std::string_view line, FileEncoding& encoding);
 // The highest field number the layout reads.
 int LastLayoutField(const ImportLayout& layout);
 

@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/report.h"
 #include "core/text.h"
+#include "core/unreadable_bytes.h"
 #include "receiving/import/import_fields.h"
 #include "receiving/import/import_file_removal.h"
 #include "receiving/import/import_kind.h"
@@ -245,7 +246,7 @@ bool ImportProcessor::TakeLine(const FileLine& file_line) {
     NoteLine(ZeroByteReason(line_offset_ + zero));
     return false;
   }
-  const int missing = FirstMissingField(layout_, line);
+  const int missing = FirstMissingField(layout_, line, encoding_);
   if (missing >= 0 && file_line.unended) {
     file_cut_off_ = true;
     NoteRefused(CutOffLineReason(tag, missing));
@@ -259,7 +260,7 @@ bool ImportProcessor::TakeLine(const FileLine& file_line) {
   // A text that does not convert is never stored broken: the record is left
   // out, and the pass goes on with the next line.
   if (Conversion c = ReadRecordFields(selector_, layout_, line, current_, encoding_); !c.ok) {
-    NoteUnreadByte(line, c.bad_offset);
+    NoteUnreadBytes(line, c);
     return false;
   }
   // Business systems send short records on purpose (an item of number and
@@ -543,16 +544,13 @@ void ImportProcessor::NoteRefused(const std::string& reason) {
   NoteLine("refused: " + reason);
 }
 
-// `offset` is where the byte stands in the line last read.
-void ImportProcessor::NoteUnreadByte(std::string_view line, std::size_t offset) {
+// `conversion` counts its offset in the line last read.
+void ImportProcessor::NoteUnreadBytes(std::string_view line, const Conversion& conversion) {
   ++counts_.refused;
-  const std::size_t column = line_offset_ + offset + 1;
-  EmitNote(
-      Format("import file %s, line %zu, column %zu: byte 0x%02X cannot be read as %s; the %.3s "
-             "record is not imported",
-             import_file_path_.c_str(), line_number_, column,
-             static_cast<unsigned>(static_cast<unsigned char>(line[offset])),
-             encoding_.Name().c_str(), line.data()));
+  const std::size_t column = line_offset_ + conversion.bad_offset + 1;
+  EmitNote(Format("import file %s, line %zu, column %zu: %s; the %.3s record is not imported",
+                  import_file_path_.c_str(), line_number_, column,
+                  UnreadableBytesReason(line, conversion, encoding_).c_str(), line.data()));
 }
 
 void ImportProcessor::NoteFailedWrite(const char* write, const char* table) {

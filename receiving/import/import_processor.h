@@ -173,7 +173,7 @@ class ImportProcessor {
   // Notes of a pass.
   void NoteLine(const std::string& what);
   void NoteRefused(const std::string& reason);
-  void NoteUnreadByte(std::string_view line, std::size_t offset);
+  void NoteUnreadBytes(std::string_view line, const Conversion& conversion);
   void NoteFailedWrite(const char* write, const char* table);
   void NoteNotUtf8(std::string_view line);
   void NoteBlockReplayed(std::size_t first_line, std::size_t last_line, std::size_t records,

@@ -50,8 +50,9 @@ ServerAddress SplitServerValue(const std::string& server) {
   // "[v6 address]:port" keeps the address without its brackets.
   if (server.size() > 2 && server.front() == '[') {
     std::string::size_type close = server.find(']');
-    if (close != std::string::npos && close + 1 < server.size() && server[close + 1] == ':' &&
-        IsPortNumber(server.substr(close + 2))) {
+    // "[]:3306" names no host: the value stays whole.
+    if (close != std::string::npos && close > 1 && close + 1 < server.size() &&
+        server[close + 1] == ':' && IsPortNumber(server.substr(close + 2))) {
       return {server.substr(1, close - 1), server.substr(close + 2)};
     }
     return {server, ""};

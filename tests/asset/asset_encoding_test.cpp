@@ -106,6 +106,72 @@ TEST_F(AssetEncodingTest, AStoredCharacterWithoutAFormFailsTheExport) {
                              "\"\xCE\xA9\" in Descr (byte 5) has no form in windows-1252"});
 }
 
+// A character that the set writes only as another character or as nothing
+// has no form there either.
+struct OneWayCase {
+  const char* name;
+  const char* encoding;
+  std::string descr;      // UTF-8, as stored
+  std::string character;  // the one refused
+  std::size_t byte;       // where it stands in Descr, from 1
+};
+void PrintTo(const OneWayCase& c, std::ostream* os) { *os << c.name; }
+
+class OneWayAssetExport : public AssetEncodingTest,
+                          public ::testing::WithParamInterface<OneWayCase> {};
+
+TEST_P(OneWayAssetExport, FailsTheExportAtItsRecord) {
+  const OneWayCase& c = GetParam();
+  UseEncoding(c.encoding);
+  store.Exec(
+      "insert into master001 (ModuleCode, Version, ID, DeptID, LocationID, CustodianID, Descr) "
+      "values (1, 0, '000123', 7, 12, 3, '" +
+      c.descr + "')");
+
+  EXPECT_EQ(Aft(), -15);
+
+  EXPECT_EQ(sink.boxes, Rows{"Could not write asset export record of asset 000123: the character "
+                             "\"" +
+                             c.character + "\" in Descr (byte " + std::to_string(c.byte) +
+                             ") has no form in " + c.encoding});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneWayAssetExport,
+                         ::testing::Values(
+                             // Written as 5C, which reads back as "\".
+                             OneWayCase{"Cp932Yen", "CP932",
+                                        "Price \xC2\xA5"
+                                        "100",
+                                        "\xC2\xA5", 7},
+                             OneWayCase{"Cp932MinusSign", "CP932",
+                                        "\xE2\x88\x92"
+                                        "5",
+                                        "\xE2\x88\x92", 1},
+                             // Written as nothing.
+                             OneWayCase{"Windows1252TagCharacter", "windows-1252",
+                                        "flag\xF3\xA0\x81\xA7", "\xF3\xA0\x81\xA7", 5}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Bytes that read as a character which CP932 writes back as other bytes
+// would be stored as a text the export never gives back the same.
+TEST_F(AssetEncodingTest, BytesThatWouldBeWrittenBackOtherwiseLeaveTheLineOut) {
+  UseEncoding("CP932");
+  ImportFields one_way("A-2", "7", "Finance", "Chair \x87\x90", "12", "Office");
+  ImportFields good("A-3", "7", "Finance", "Table \x81\xE0", "12", "Office");
+
+  ASSERT_EQ(Fore(ImportText(one_way) + "\r\n" + ImportText(good) + "\r\n"), 0);
+
+  EXPECT_EQ(sink.boxes, Rows{});
+  Rows byte_notes;
+  for (const std::string& note : sink.notes) {
+    if (note.find("writes back") != std::string::npos) byte_notes.push_back(note);
+  }
+  EXPECT_EQ(byte_notes, Rows{"asset import file " + import_path +
+                             ", line 1, column 54: bytes 0x87 0x90 read as a character that "
+                             "CP932 writes back otherwise; the line is not imported"});
+  EXPECT_EQ(store.Rows("select ID, Descr from master001"), Rows{"A-3|Table \xE2\x89\x92"});
+}
+
 TEST_F(AssetEncodingTest, ASettingThatNamesNoCharacterSetTouchesNoFile) {
   UseEncoding("windows1252x");
   palvo::testing::WriteFile(export_path, "the last export\r\n");

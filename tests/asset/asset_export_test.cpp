@@ -258,6 +258,34 @@ TEST_F(AssetExportTest, StoredValueThatIsNoDateWritesBlanksAndGoesOn) {
                              ": 3 records written, 1 scanned, 2 not scanned"}));
 }
 
+// A stored date of a day the calendar has not is no date either.
+struct NoDayCase {
+  const char* name;
+  const char* stored;
+};
+void PrintTo(const NoDayCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredDayTheCalendarHasNot : public AssetExportTest,
+                                   public ::testing::WithParamInterface<NoDayCase> {};
+
+TEST_P(StoredDayTheCalendarHasNot, WritesBlanksWithItsNote) {
+  store.Exec(kDescriptions + Scan("Z9", 7, 12, 3, "Lamp", GetParam().stored));
+  EXPECT_EQ(Aft(), 0);
+  EXPECT_EQ(Records(), (Rows{Disk({"Z9", "00007", "Finance", "Lamp", "0012", "Office", "M-2", "S-2",
+                                   "J. Smith", "Y", "        "})}));
+  EXPECT_EQ(sink.boxes, Rows{});
+  EXPECT_EQ(sink.notes, (Rows{"asset Z9: ScanDateTime holds no date and time; its date is written "
+                              "blank",
+                              "asset export to " + export_path +
+                                  ": 1 records written, 1 scanned, 0 not scanned"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredDayTheCalendarHasNot,
+                         ::testing::Values(NoDayCase{"February31", "2024-02-31 10:00:00"},
+                                           NoDayCase{"February29OfACommonYear", "2023-02-29"},
+                                           NoDayCase{"Year0000", "0000-01-01 00:00:00"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 // What the export did, and why it could not, as notes beside the boxes.
 struct ExportNoteCase {
   const char* name;

@@ -186,5 +186,126 @@ TEST(FileEncodingTest, CutsAndPadsToFileBytesWithoutSplittingACharacter) {
   }
 }
 
+// Where a separator stands: by character, never inside one.
+struct SeparatorCase {
+  const char* name;
+  const char* charset;
+  std::string line;
+  char ascii;
+  std::size_t from;
+  std::size_t found;
+};
+void PrintTo(const SeparatorCase& c, std::ostream* os) { *os << c.name; }
+
+class Separators : public ::testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(Separators, AreFoundByCharacterNeverInsideOne) {
+  const SeparatorCase& c = GetParam();
+  FileEncoding encoding = Opened(c.charset);
+  EXPECT_EQ(encoding.FindCharacter(c.line, c.ascii, c.from), c.found);
+}
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Separators,
+    ::testing::Values(
+        // "ポ" is 83 7C in CP932.
+        SeparatorCase{"Cp932SecondByteIsNoSeparator", "CP932", "\x83\x7C|x", '|', 0, 2},
+        SeparatorCase{"Cp932FieldOfKatakana", "CP932", "Widget|\x83\x7C\x83\x93\x83\x76|EA", '|', 7,
+                      13},
+        SeparatorCase{"Cp932NoSeparatorAfterTheCharacter", "CP932", "PRD\x83\x7C", '|', 0, kNone},
+        // A lead byte that starts no character with the byte after it: the
+        // bar is a separator after a byte that does not read.
+        SeparatorCase{"Cp932ByteThatStartsNoCharacter", "CP932", "\x85|x", '|', 0, 1},
+        SeparatorCase{"Cp932LeadByteAtTheEnd", "CP932", "a\x83", '|', 0, kNone},
+        // "脇" is C3 7C in GB18030.
+        SeparatorCase{"Gb18030SecondByteIsNoSeparator", "GB18030", "\xC3\x7C|", '|', 0, 2},
+        // Characters of four bytes have digits for their second and fourth.
+        SeparatorCase{"Gb18030FourByteCharacterHoldsDigits", "GB18030",
+                      "\x81\x30\x81\x30"
+                      "0",
+                      '0', 0, 4},
+        // "許" is B3 5C in Big5, "弋" A4 7C.
+        SeparatorCase{"Big5SecondByteIsNoSeparator", "BIG5", "\xB3\x5C\xA4\x7C|", '|', 0, 4},
+        SeparatorCase{"EucJpHasNoAsciiInsideCharacters", "EUC-JP", "\xC5\xEC|", '|', 0, 2},
+        SeparatorCase{"SingleByteSet", "windows-1252", "\xE9|\xE9|", '|', 2, 3},
+        SeparatorCase{"Utf8", "UTF-8", "\xC3\xA9|", '|', 0, 2}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A text converts only when converting it back gives the same text: what a
+// set maps one way only is refused, never written as another character or
+// as nothing, and never stored as a text that would be written back so.
+struct OneWayCase {
+  const char* name;
+  const char* charset;
+  bool to_utf8;
+  std::string text;
+  std::size_t bad_offset;
+  std::size_t bad_length;
+};
+void PrintTo(const OneWayCase& c, std::ostream* os) { *os << c.name; }
+
+class OneWayCharacters : public ::testing::TestWithParam<OneWayCase> {};
+
+TEST_P(OneWayCharacters, AreRefusedWhereTheyStand) {
+  const OneWayCase& c = GetParam();
+  FileEncoding encoding = Opened(c.charset);
+  std::string text = c.text;
+  const Conversion result = c.to_utf8 ? encoding.ToUtf8(text) : encoding.FromUtf8(text);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.one_way);
+  EXPECT_EQ(result.bad_offset, c.bad_offset);
+  EXPECT_EQ(result.bad_length, c.bad_length);
+  EXPECT_EQ(text, c.text);
+}
+
+const char kTagSmallG[] = "\xF3\xA0\x81\xA7";  // U+E0067
+const char kCancelTag[] = "\xF3\xA0\x81\xBF";  // U+E007F
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneWayCharacters,
+    ::testing::Values(
+        // CP932 writes these as the bytes of other characters: "¥" as 5C,
+        // which reads back as "\".
+        OneWayCase{"Cp932Yen", "CP932", false,
+                   "Price \xC2\xA5"
+                   "100",
+                   6, 2},
+        OneWayCase{"Cp932Cent", "CP932", false, "\xC2\xA2", 0, 2},
+        OneWayCase{"Cp932Pound", "CP932", false, "\xC2\xA3", 0, 2},
+        OneWayCase{"Cp932Not", "CP932", false, "\xC2\xAC", 0, 2},
+        OneWayCase{"Cp932EmDash", "CP932", false, "a\xE2\x80\x94", 1, 3},
+        OneWayCase{"Cp932DoubleVerticalLine", "CP932", false, "\xE2\x80\x96", 0, 3},
+        OneWayCase{"Cp932Overline", "CP932", false, "\xE2\x80\xBE", 0, 3},
+        OneWayCase{"Cp932MinusSign", "CP932", false, "\xE2\x88\x92", 0, 3},
+        OneWayCase{"Cp932WaveDash", "CP932", false, "\xE3\x80\x9C", 0, 3},
+        // Tag characters are written as nothing.
+        OneWayCase{"Windows1252TagCharacter", "windows-1252", false,
+                   std::string("flag") + kTagSmallG, 4, 4},
+        OneWayCase{"Iso885915TagCharacter", "ISO-8859-15", false, std::string("x") + kCancelTag, 1,
+                   4},
+        OneWayCase{"Cp850TagCharacter", "CP850", false, std::string(kTagSmallG) + "x", 0, 4},
+        OneWayCase{"Cp932TagCharacter", "CP932", false, std::string("\xE6\x9D\xB1") + kTagSmallG, 3,
+                   4},
+        // Bytes that read as a character that CP932 writes as other bytes
+        // (the NEC and IBM forms of the same character).
+        OneWayCase{"Cp932NecApproximatelyEqual", "CP932", true, "\x87\x90", 0, 2},
+        OneWayCase{"Cp932NecSelectedIbmKanji", "CP932", true,
+                   "ab\xED\x40"
+                   "c",
+                   2, 2},
+        OneWayCase{"Big5DuplicateTen", "BIG5", true, "\xA4\x40\xA2\xCC", 2, 2}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(FileEncodingTest, ABackslashAndAWideYenStillConvertInCp932) {
+  FileEncoding encoding = Opened("CP932");
+  std::string text = "C:\\ \xEF\xBF\xA5";  // "\" and "￥"
+  ASSERT_TRUE(encoding.FromUtf8(text).ok);
+  EXPECT_EQ(text, "C:\\ \x81\x8F");
+  EXPECT_TRUE(encoding.ToUtf8(text).ok);
+  EXPECT_EQ(text, "C:\\ \xEF\xBF\xA5");
+}
+
 }  // namespace
 }  // namespace palvo

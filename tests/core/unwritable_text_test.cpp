@@ -54,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "c",
                     false, "the byte 0xFF in Descr (byte 3) has no form in windows-1252"},
         RefusalCase{"StoredTextEndingInALeadByte", "windows-1252", "ab\xC3", false,
-                    "the byte 0xC3 in Descr (byte 3) has no form in windows-1252"}),
+                    "the byte 0xC3 in Descr (byte 3) has no form in windows-1252"},
+        // Written as 5C, which reads back as a backslash.
+        RefusalCase{"YenInCp932", "CP932",
+                    "\xC2\xA5"
+                    "100",
+                    false, "the character \"\xC2\xA5\" in Descr (byte 1) has no form in CP932"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "receiving/export/export_processor.h"
@@ -26,9 +27,10 @@ std::string Left(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-class ExportEncodingTest : public ::testing::TestWithParam<Engine> {
+class EncodedExportTest : public ::testing::Test {
  protected:
-  ExportEncodingTest() : store_(GetParam()), settings_(SettingsWith("windows-1252")) {}
+  EncodedExportTest(Engine engine, const std::string& encoding)
+      : store_(engine), settings_(SettingsWith(encoding)) {}
 
   std::map<std::string, std::string> SettingsWith(const std::string& encoding) {
     std::map<std::string, std::string> values = store_.Settings();
@@ -55,6 +57,11 @@ class ExportEncodingTest : public ::testing::TestWithParam<Engine> {
   std::string export_path_ = dir_.File("receipts.txt");
   SettingsFile settings_;
   CaptureSink capture_;
+};
+
+class ExportEncodingTest : public ::testing::WithParamInterface<Engine>, public EncodedExportTest {
+ protected:
+  ExportEncodingTest() : EncodedExportTest(GetParam(), "windows-1252") {}
 };
 
 TEST_P(ExportEncodingTest, ImportedNamesComeBackInTheBytesTheyCameIn) {
@@ -157,6 +164,66 @@ TEST_P(ExportEncodingTest, ASettingThatNamesNoCharacterSetTouchesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExportEncodingTest, ::testing::ValuesIn(kAllEngines),
                          EngineParamName);
+
+// A character that the set writes only as another character (CP932 writes
+// "¥" as the byte of "\") or as nothing (the tag characters) has no form
+// there: the export fails as for any character without one.
+struct OneWayCase {
+  const char* name;
+  const char* encoding;
+  std::string descr;      // UTF-8, as stored
+  std::string character;  // the one refused
+  std::size_t byte;       // where it stands in Descr, from 1
+};
+void PrintTo(const OneWayCase& c, std::ostream* os) { *os << c.name; }
+
+class OneWayExportTest : public ::testing::WithParamInterface<std::tuple<Engine, OneWayCase>>,
+                         public EncodedExportTest {
+ protected:
+  OneWayExportTest()
+      : EncodedExportTest(std::get<0>(GetParam()), std::get<1>(GetParam()).encoding) {}
+};
+
+TEST_P(OneWayExportTest, CharacterWrittenOnlyAsAnotherFailsThePassAndMarksNothing) {
+  const OneWayCase& c = std::get<1>(GetParam());
+  AddReferenceRows(store_);
+  AddHeader(store_, 1);
+  AddLine(store_, 1, 1);
+  store_.Db().ExecuteSql("UPDATE line002 SET Descr = ? WHERE HeaderID = 1", {c.descr});
+  WriteFile(export_path_, "an earlier export\r\n");
+
+  EXPECT_EQ(Export(), -15);
+
+  EXPECT_EQ(capture_.boxes,
+            Strings{"Could not write export record LIN of header 1, line 1: the character \"" +
+                    c.character + "\" in Descr (byte " + std::to_string(c.byte) +
+                    ") has no form in " + c.encoding});
+  EXPECT_EQ(ReadFile(export_path_), "an earlier export\r\n");
+  EXPECT_EQ(HeaderStatus(store_, 1), "0");
+}
+
+const char kTagSmallG[] = "\xF3\xA0\x81\xA7";  // U+E0067
+
+const OneWayCase kOneWayCases[] = {
+    {"Cp932Yen", "CP932",
+     "Price \xC2\xA5"
+     "100",
+     "\xC2\xA5", 7},
+    {"Cp932Overline", "CP932", "a\xE2\x80\xBE", "\xE2\x80\xBE", 2},
+    {"Cp932WaveDash", "CP932", "\xE6\x9D\xB1\xE3\x80\x9C", "\xE3\x80\x9C", 4},
+    {"Cp932TagCharacter", "CP932", std::string("flag") + kTagSmallG, kTagSmallG, 5},
+    {"Windows1252TagCharacter", "windows-1252", std::string("flag") + kTagSmallG, kTagSmallG, 5},
+    {"Iso885915TagCharacter", "ISO-8859-15", std::string("flag") + kTagSmallG, kTagSmallG, 5},
+    {"Cp850TagCharacter", "CP850", std::string("flag") + kTagSmallG, kTagSmallG, 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneWayExportTest,
+                         ::testing::Combine(::testing::ValuesIn(kAllEngines),
+                                            ::testing::ValuesIn(kOneWayCases)),
+                         [](const auto& param_info) {
+                           return std::string(EngineName(std::get<0>(param_info.param))) + "_" +
+                                  std::get<1>(param_info.param).name;
+                         });
 
 }  // namespace
 }  // namespace palvo::testing

@@ -504,6 +504,27 @@ TEST_P(ExportPassTest, NullColumns) {
   EXPECT_TRUE(BeforeSummary(capture_.lines).empty());
 }
 
+// A stored date that is no day of the calendar is written as 14 blanks, as
+// no date is, never as the digits of a day that does not exist. MariaDB
+// keeps such a day only when told to allow it.
+TEST_P(ExportPassTest, StoredDayTheCalendarHasNotIsWrittenAsBlanks) {
+  AddReferenceRows(store_);
+  AddHeader(store_, 1);
+  if (GetParam() == Engine::kMariaDB) {
+    store_.Exec("SET SESSION sql_mode = 'ALLOW_INVALID_DATES'");
+  }
+  store_.Exec(
+      "UPDATE header002 SET FirstEntryDateTime = '2024-02-31 07:08:09', "
+      "LastEntryDateTime = '2023-02-29 17:45:00' WHERE UniqueID = 1");
+
+  ASSERT_EQ(RunExport(), 0);
+
+  const std::vector<std::string> records = SplitRecords(ReadFile(export_path_));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].substr(records[0].size() - 28), std::string(28, ' '));
+  EXPECT_EQ(HeaderStatus(store_, 1), "1");
+}
+
 TEST_P(ExportPassTest, LineNumberAbove32767FindsItsDetails) {
   AddReferenceRows(store_);
   AddHeader(store_, 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,82 @@ TEST(EncodedRecordFields, ConvertTheTextsOfTheLine) {
   EXPECT_TRUE(ReadRecordFields(eTabVendor, layout, "VND|\xC9-1|M\xFCller", record, encoding).ok);
   EXPECT_EQ(record.ID, "\xC3\x89-1");
   EXPECT_EQ(record.Descr, "M\xC3\xBCller");
+}
+
+// In CP932, GB18030 and Big5 the second byte of a character may be the
+// byte of "|": such a line is cut into its fields by character, and every
+// field after that character keeps its own slot.
+struct SplitCase {
+  const char* name;
+  const char* encoding;
+  ImportTable table;
+  std::string line;
+  std::function<void(const ImportRecord&)> expect;
+};
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class FieldsAfterATrailBar : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(FieldsAfterATrailBar, KeepTheirSlots) {
+  const SplitCase& c = GetParam();
+  FileEncoding encoding = Opened(c.encoding);
+  ImportLayout layout;
+  LoadLayout(c.table, layout);
+  ImportRecord record;
+  const Conversion conversion = ReadRecordFields(c.table, layout, c.line, record, encoding);
+  EXPECT_TRUE(conversion.ok) << conversion.bad_offset;
+  c.expect(record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FieldsAfterATrailBar,
+                         ::testing::Values(
+                             // PRD|A100|Widget|ポンプ|EA|12|Alt|CLS1; "ポ" is 83 7C. Field 3 is
+                             // not read, so a split there shifted every later field unnoticed.
+                             SplitCase{"Cp932ItemWithKatakanaInAnUnreadField", "CP932", eTabItem,
+                                       "PRD|A100|Widget|\x83\x7C\x83\x93\x83\x76|EA|12|Alt|CLS1",
+                                       [](const ImportRecord& r) {
+                                         EXPECT_EQ(r.ID, "A100/EA");
+                                         EXPECT_EQ(r.UM, "EA");
+                                         EXPECT_EQ(r.UMMult, 12);
+                                         EXPECT_EQ(r.AltDesc2, "Alt");
+                                         EXPECT_EQ(r.ClassText, "CLS1");
+                                       }},
+                             SplitCase{"Cp932ItemDescriptionEndingInATrailBar", "CP932", eTabItem,
+                                       "PRD|A100|\x83\x7C|x|EA|2",
+                                       [](const ImportRecord& r) {
+                                         EXPECT_EQ(r.Descr, "\xE3\x83\x9D");
+                                         EXPECT_EQ(r.ID, "A100/EA");
+                                         EXPECT_EQ(r.UMMult, 2);
+                                       }},
+                             // XRF|C001|A100|脇|EA; "脇" is C3 7C. Split there, the broken first
+                             // byte landed in the customer item's code and the record was refused.
+                             SplitCase{"Gb18030CustomerItemCode", "GB18030", eTabCustomerItem,
+                                       "XRF|C001|A100|\xC3\x7C|EA",
+                                       [](const ImportRecord& r) {
+                                         EXPECT_EQ(r.CustomerCode, "C001");
+                                         EXPECT_EQ(r.ID, "\xE8\x84\x87");
+                                         EXPECT_EQ(r.ItemCode, "A100/EA");
+                                       }},
+                             // "弋" is A4 7C.
+                             SplitCase{"Big5VendorName", "BIG5", eTabVendor, "VND|V1|\xA4\x7C|x",
+                                       [](const ImportRecord& r) {
+                                         EXPECT_EQ(r.ID, "V1");
+                                         EXPECT_EQ(r.Descr, "\xE5\xBC\x8B");
+                                       }}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Widths still count bytes of the file and cut before a character.
+TEST(EncodedTextFieldsAfterATrailBar, AreCutInFileBytes) {
+  FileEncoding encoding = Opened("CP932");
+  std::string out;
+  ASSERT_TRUE(GetTextField("VND|\x83\x7C\x83\x7C\x83\x7C|x", 1, 5, true, out, encoding).ok);
+  EXPECT_EQ(out, "\xE3\x83\x9D\xE3\x83\x9D");
+  std::string field;
+  std::size_t start = 0;
+  EXPECT_EQ(GetDelimitedField("VND|\x83\x7C|x", 2, '|', field, encoding, &start), 0);
+  EXPECT_EQ(field, "x");
+  EXPECT_EQ(start, 7u);
+  EXPECT_EQ(GetDelimitedField("PRD\x83\x7C", 1, '|', field, encoding), -16);
 }
 
 // Each line read, with the number of its line and the bytes of that line

@@ -106,6 +106,55 @@ TEST_P(ImportEncodingTest, AnUnreadByteIsNotedAndTheOtherRecordsAreImported) {
   EXPECT_FALSE(FileExists(import_path_));
 }
 
+// "ポ" is 83 7C in CP932: its second byte is the byte of "|", and the line
+// is still cut into its fields by character.
+TEST_P(ImportEncodingTest, Cp932ItemWithASecondByteBarKeepsEveryField) {
+  UseEncoding("CP932");
+
+  ASSERT_EQ(Import("PRD|A100|Widget|\x83\x7C\x83\x93\x83\x76|EA|12|Alt|CLS1\n"
+                   "PRD|B200|\x83\x7C\x83\x93\x83\x76|x|CS|6|Pump|CLS1\n"),
+            0);
+
+  EXPECT_EQ(boxes_.boxes, Strings{});
+  EXPECT_EQ(LineNotes(), Strings{});
+  EXPECT_EQ(Query("select ID, Descr, UM, UMMult, AltDesc2 from item order by ID"),
+            (Rows{{"A100/EA", "Widget", "EA", "12", "Alt"},
+                  {"B200/CS", "\xE3\x83\x9D\xE3\x83\xB3\xE3\x83\x97", "CS", "6", "Pump"}}));
+}
+
+// "脇" is C3 7C in GB18030: cut at its second byte, the customer item's
+// code would end in half a character and the record be refused.
+TEST_P(ImportEncodingTest, Gb18030CustomerItemWithASecondByteBarIsImported) {
+  UseEncoding("GB18030");
+
+  ASSERT_EQ(Import("CUS|C001|Shop\n"
+                   "PRD|A100|Widget||EA|1\n"
+                   "XRF|C001|A100|\xC3\x7C|EA\n"),
+            0);
+
+  EXPECT_EQ(boxes_.boxes, Strings{});
+  EXPECT_EQ(LineNotes(), Strings{});
+  EXPECT_EQ(Query("select ID, Descr from customeritem"), (Rows{{"\xE8\x84\x87", "EA"}}));
+}
+
+// Bytes that read as a character which the set writes back as other bytes
+// (the NEC form of "≒", which CP932 writes as 81 E0) would be stored as a
+// text that the export never gives back in the same bytes: the record is
+// refused with its note.
+TEST_P(ImportEncodingTest, BytesThatWouldBeWrittenBackOtherwiseRefuseTheRecord) {
+  UseEncoding("CP932");
+
+  ASSERT_EQ(Import("VND|V1|\x87\x90 Supply\n"
+                   "VND|V2|\x81\xE0 Supply\n"),
+            0);
+
+  EXPECT_EQ(boxes_.boxes, Strings{});
+  EXPECT_EQ(LineNotes(), Strings{"import file " + import_path_ +
+                                 ", line 1, column 8: bytes 0x87 0x90 read as a character that "
+                                 "CP932 writes back otherwise; the VND record is not imported"});
+  EXPECT_EQ(Query("select ID, Descr from vendor"), (Rows{{"V2", "\xE2\x89\x92 Supply"}}));
+}
+
 // Without the setting the file is read as UTF-8, unchecked, as it always
 // was.
 TEST_P(ImportEncodingTest, Utf8IsTheDefault) {

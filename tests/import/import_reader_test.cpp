@@ -540,7 +540,19 @@ class MissingFields : public ::testing::TestWithParam<MissingFieldCase> {};
 TEST_P(MissingFields, NameTheFirstFieldTheLineDoesNotReach) {
   ImportLayout layout;
   LoadLayout(GetParam().table, layout);
-  EXPECT_EQ(FirstMissingField(layout, GetParam().line), GetParam().first_missing);
+  FileEncoding utf8;
+  EXPECT_EQ(FirstMissingField(layout, GetParam().line, utf8), GetParam().first_missing);
+}
+
+// A trail byte 0x7C of a CP932 character is no separator: "ポ" (83 7C) does
+// not reach the unit of measure.
+TEST(MissingFieldsInCp932, CountSeparatorsByCharacter) {
+  ImportLayout layout;
+  LoadLayout(eTabItem, layout);
+  FileEncoding cp932;
+  std::string error;
+  ASSERT_TRUE(cp932.Open("CP932", error)) << error;
+  EXPECT_EQ(FirstMissingField(layout, "PRD|A100|Widget|\x83\x7c", cp932), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(

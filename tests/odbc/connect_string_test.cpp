@@ -111,6 +111,7 @@ const ServerCase kServerCases[] = {
     {"::1", "::1", ""},  // a bare IPv6 address has no port
     {"fe80::1:3307", "fe80::1:3307", ""},
     {"[::1]", "[::1]", ""},
+    {"[]:3306", "[]:3306", ""},  // no host between the brackets
     {"host:", "host:", ""},
     {":3307", ":3307", ""},
     {"host:port", "host:port", ""},

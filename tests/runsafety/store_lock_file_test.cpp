@@ -14,6 +14,7 @@ namespace palvo::testing {
 namespace {
 
 using std::chrono::milliseconds;
+using namespace std::string_literals;
 
 class StoreLockFileTest : public ::testing::Test {
  protected:
@@ -89,6 +90,26 @@ INSTANTIATE_TEST_SUITE_P(
         NoLockCase{"LockPathIsAFolder", "store.db", "store.db.lock",
                    StoreLockFile::Result::kUnavailable, " cannot be created: Is a directory"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+// A lock file holding NUL bytes (a write cut short by a crash) is read
+// whole: the note names all of the holder, not the part before the NUL.
+TEST_F(StoreLockFileTest, HolderTextWithNulBytesIsReadWhole) {
+  StoreLockFile first;
+  ASSERT_EQ(first.Take(store_, milliseconds(0)), StoreLockFile::Result::kTaken);
+  WriteFile(store_ + ".lock", "process 12\0\0\0, started 2026-12-18T20:40:01+0000\n"s);
+
+  StoreLockFile second;
+  EXPECT_EQ(second.Take(store_, milliseconds(0)), StoreLockFile::Result::kHeld);
+  EXPECT_EQ(second.Holder(), "process 12 , started 2026-12-18T20:40:01+0000");
+  EXPECT_EQ(StoreHeldNote("/srv/palvo/store.db", second.Holder(), std::chrono::seconds(60)),
+            "another run holds the store /srv/palvo/store.db (process 12 , started "
+            "2026-12-18T20:40:01+0000); this run waited 60.0 s for it and changed nothing");
+}
+
+TEST(StoreHeldNoteTest, KeepsTheWholeHolderText) {
+  EXPECT_EQ(StoreHeldNote("s.db", "a\0b"s, std::chrono::milliseconds(500)),
+            "another run holds the store s.db (a\0b); this run waited 0.5 s for it "
+            "and changed nothing"s);
+}
 
 TEST(StoreHeldNoteTest, NamesStoreHolderAndWait) {
   EXPECT_EQ(StoreHeldNote("/srv/palvo/store.db", "process 12, started 2026-12-18T20:40:01+0000",

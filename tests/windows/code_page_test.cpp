@@ -77,8 +77,37 @@ TEST(CodePageTest, CutNeverSplitsADoubleByteCharacter) {
   EXPECT_EQ(field, "a ");
 }
 
+TEST(CodePageTest, SeparatorsAreFoundByCharacter) {
+  // "ポ" is 83 7C in code page 932, "弋" A4 7C in 950.
+  FileEncoding japanese = Opened("Shift_JIS");
+  EXPECT_EQ(japanese.FindCharacter("\x83\x7C|x", '|', 0), 2u);
+  FileEncoding chinese = Opened("Big5");
+  EXPECT_EQ(chinese.FindCharacter("\xA4\x7C|x", '|', 0), 2u);
+}
+
+TEST(CodePageTest, TextConvertsOnlyWhenItConvertsBack) {
+  FileEncoding japanese = Opened("Shift_JIS");
+  // The NEC form of "≒": the code page writes the character as 81 E0.
+  std::string bytes = "a\x87\x90";
+  const Conversion read = japanese.ToUtf8(bytes);
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.bad_offset, 1u);
+  EXPECT_EQ(bytes, "a\x87\x90");
+  // "¥" would be written as the byte of "\".
+  std::string yen = "Price \xC2\xA5";
+  const Conversion written = japanese.FromUtf8(yen);
+  EXPECT_FALSE(written.ok);
+  EXPECT_EQ(written.bad_offset, 6u);
+  // A tag character would be written as nothing, or as the default.
+  FileEncoding western = Opened("windows-1252");
+  std::string tagged = "flag\xF3\xA0\x81\xA7";
+  const Conversion tag = western.FromUtf8(tagged);
+  EXPECT_FALSE(tag.ok);
+  EXPECT_EQ(tag.bad_offset, 4u);
+}
+
 TEST(CodePageTest, NamesThatAreNoUsableCharacterSetAreRefused) {
-  for (const char* setting : {"windows-1252x", "ISO-2022-JP", "UTF-16", "no such set"}) {
+  for (const char* setting : {"windows-1252x", "ISO-2022-JP", "UTF-16", "no such set", "GB18030"}) {
     FileEncoding encoding;
     std::string error;
     EXPECT_FALSE(encoding.Open(setting, error)) << setting;
