@@ -116,7 +116,12 @@ TEST_P(ImportEncodingTest, Cp932ItemWithASecondByteBarKeepsEveryField) {
             0);
 
   EXPECT_EQ(boxes_.boxes, Strings{});
-  EXPECT_EQ(LineNotes(), Strings{});
+  // Short by character, not by byte: seven fields after the tag each.
+  const std::string short_line =
+      ": short: a PRD line has 10 fields after its tag, this one ends before field 8; the "
+      "missing fields read as blanks or 0";
+  EXPECT_EQ(LineNotes(), (Strings{import_path_ + " line 1" + short_line,
+                                  import_path_ + " line 2" + short_line}));
   EXPECT_EQ(Query("select ID, Descr, UM, UMMult, AltDesc2 from item order by ID"),
             (Rows{{"A100/EA", "Widget", "EA", "12", "Alt"},
                   {"B200/CS", "\xE3\x83\x9D\xE3\x83\xB3\xE3\x83\x97", "CS", "6", "Pump"}}));
@@ -133,7 +138,9 @@ TEST_P(ImportEncodingTest, Gb18030CustomerItemWithASecondByteBarIsImported) {
             0);
 
   EXPECT_EQ(boxes_.boxes, Strings{});
-  EXPECT_EQ(LineNotes(), Strings{});
+  EXPECT_EQ(LineNotes(), Strings{import_path_ +
+                                 " line 2: short: a PRD line has 10 fields after its tag, this one "
+                                 "ends before field 6; the missing fields read as blanks or 0"});
   EXPECT_EQ(Query("select ID, Descr from customeritem"), (Rows{{"\xE8\x84\x87", "EA"}}));
 }
 
