@@ -1,6 +1,5 @@
 #include "host/check/run_check.h"
 
-#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "core/file_encoding.h"
 #include "core/platform/settings_store.h"
 #include "core/report.h"
+#include "core/utf8_path.h"
 #include "host/check/asset_check.h"
 #include "host/check/check_list.h"
 #include "host/check/folder_check.h"
@@ -31,7 +31,7 @@ enum class Plugin { kReceiving, kAsset };
 // recvlink or assetlink by the library's name; a name that is neither goes
 // by DBType, Access meaning the asset plug-in.
 Plugin ChoosePlugin(const std::string& library, const std::string& db_type, std::string& why) {
-  const std::string name = std::filesystem::path(library).filename().string();
+  const std::string name = Utf8FromPath(PathFromUtf8(library).filename());
   if (name.find("assetlink") != std::string::npos) {
     why = name;
     return Plugin::kAsset;

@@ -1,6 +1,7 @@
 // The run-safety pieces on Windows files: the export file's lock, identity
 // and cut-back, the store's run lock and the identity of an import file.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "core/platform/file_identity.h"
 #include "core/platform/file_lock.h"
 #include "core/platform/process.h"
+#include "core/platform/wide_text.h"
 #include "core/store_lock_file.h"
 #include "receiving/export/export_file.h"
 #include "tests/support/temp_dir.h"
@@ -74,6 +76,28 @@ TEST_F(FileSafetyTest, FileAnotherProgramAppendedToIsLeftAsItIs) {
   EXPECT_FALSE(file.Unchanged());
   EXPECT_EQ(file.CutBack(), ExportFile::CutResult::kChangedByOther);
   EXPECT_EQ(ReadFile(path_), "HDR earlier\r\nHDR new\r\nOTHER\r\n");
+}
+
+// Another program puts a new file in the export file's place, as Windows
+// replaces files: MoveFileEx (rename does not replace a file here).
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  return MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+TEST_F(FileSafetyTest, ReplacedExportFileIsLeftAsItIs) {
+  WriteFile(path_, "HDR earlier\r\n");
+  ExportFile file;
+  ASSERT_TRUE(file.Open(path_));
+  ASSERT_TRUE(file.Write("HDR new\r\n"));
+  ASSERT_TRUE(file.Close());
+  const std::string fresh = dir_.File("fresh.txt");
+  WriteFile(fresh, "a new file\r\n");
+  ASSERT_TRUE(ReplaceFile(fresh, path_)) << "MoveFileEx error " << GetLastError();
+
+  EXPECT_FALSE(file.Unchanged());
+  EXPECT_EQ(file.CutBack(), ExportFile::CutResult::kChangedByOther);
+  EXPECT_EQ(ReadFile(path_), "a new file\r\n");
 }
 
 TEST_F(FileSafetyTest, SecondRunSeesWhoHoldsTheStoreAndSinceWhen) {
