@@ -117,7 +117,9 @@ TEST_F(NonAsciiPathTest, AssetStoreItsLockFileAndItsFiles) {
 
   EXPECT_EQ(CallPlugin("assetlink.dll", "Aft"), 0) << Report();
   EXPECT_EQ(ReadFile(export_path).size(), 247u);
-  EXPECT_EQ(Report(), "");
+  EXPECT_NE(Report().find("asset export to " + export_path + ": 1 records written"),
+            std::string::npos)
+      << Report();
 }
 
 }  // namespace
