@@ -24,10 +24,8 @@ void WriteLine(std::FILE* file, std::string_view text) {
   std::fflush(file);
 }
 
-const char* ReportPath() {
-  const char* path = std::getenv("PALVO_REPORT");
-  return path != nullptr && *path != '\0' ? path : nullptr;
-}
+// The report file PALVO_REPORT names; empty for standard error.
+std::string ReportPath() { return EnvironmentValue("PALVO_REPORT"); }
 
 void ShowOnCurrentSink(std::string_view text) {
   if (current_scope != nullptr) {
@@ -62,7 +60,7 @@ std::string ReportFileLine(std::string_view module, long pid, long long now,
   return line;
 }
 
-bool ReportFileNamed() { return ReportPath() != nullptr; }
+bool ReportFileNamed() { return !ReportPath().empty(); }
 
 bool QuietNotes() {
   const char* quiet = std::getenv("PALVO_QUIET");
@@ -72,8 +70,8 @@ bool QuietNotes() {
 StandardReportSink::StandardReportSink(std::string module) : module_(std::move(module)) {}
 
 void StandardReportSink::Show(std::string_view text) {
-  const char* path = ReportPath();
-  if (path == nullptr) {
+  const std::string path = ReportPath();
+  if (path.empty()) {
     WriteLine(stderr, text);
     return;
   }

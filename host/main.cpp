@@ -20,6 +20,10 @@
 #include "host/plugin_library.h"
 #include "host/plugin_path.h"
 
+#ifdef _WIN32
+#include "core/platform/wide_text.h"
+#endif
+
 namespace {
 
 using palvo::host::kAllSucceeded;
@@ -52,9 +56,7 @@ struct Options {
   bool quiet = false;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Conduit(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -127,3 +129,21 @@ int main(int argc, char** argv) {
   }
   return exit_status;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over as UTF-16 (wmain, linked with
+// -municode); the narrow ones would be in the system's code page, which
+// cannot hold every path. conduit takes them as UTF-8, as everything else.
+int wmain(int argc, wchar_t** wide_argv) {
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i) arguments.push_back(palvo::Utf8FromWide(wide_argv[i]));
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return Conduit(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) { return Conduit(argc, argv); }
+#endif

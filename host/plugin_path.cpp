@@ -7,6 +7,7 @@
 #include "core/platform/binary_path.h"
 #include "core/platform/path_form.h"
 #include "core/platform/settings_store.h"
+#include "core/utf8_path.h"
 
 namespace palvo::host {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 bool BinaryFolder(std::string& folder, std::string& error) {
   std::string binary;
   if (!OwnBinaryPath(binary, error)) return false;
-  folder = std::filesystem::path(binary).parent_path().string();
+  folder = Utf8FromPath(PathFromUtf8(binary).parent_path());
   return true;
 }
 
@@ -41,17 +42,18 @@ bool PluginFromSettings(std::string& path, std::string& error) {
   }
   std::string folder;
   if (!BinaryFolder(folder, error)) return false;
-  path = (std::filesystem::path(folder) / name).string();
+  const std::filesystem::path beside = PathFromUtf8(folder) / PathFromUtf8(name);
+  path = Utf8FromPath(beside);
   std::error_code failure;
-  if (std::filesystem::exists(path, failure)) return true;
+  if (std::filesystem::exists(beside, failure)) return true;
   // Installed, the plug-ins live in their own folder beside bin/.
-  const std::string installed =
-      (std::filesystem::path(folder) / kPluginFolderFromBinary / name).lexically_normal().string();
+  const std::filesystem::path installed =
+      (PathFromUtf8(folder) / kPluginFolderFromBinary / PathFromUtf8(name)).lexically_normal();
   if (std::filesystem::exists(installed, failure)) {
-    path = installed;
+    path = Utf8FromPath(installed);
     return true;
   }
-  error = "cannot load plug-in " + path + ": no such file, nor " + installed +
+  error = "cannot load plug-in " + path + ": no such file, nor " + Utf8FromPath(installed) +
           " in the installed plug-in folder; correct ForeAftDll or name the plug-in with "
           "--plugin PATH";
   return false;
@@ -59,7 +61,7 @@ bool PluginFromSettings(std::string& path, std::string& error) {
 
 std::string PluginFromArgument(const std::string& argument) {
   if (HasFolder(argument)) return argument;
-  return (std::filesystem::path(".") / argument).string();
+  return Utf8FromPath(std::filesystem::path(".") / PathFromUtf8(argument));
 }
 
 }  // namespace palvo::host

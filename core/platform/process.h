@@ -7,6 +7,10 @@ namespace palvo {
 
 long ProcessId();
 
+// The value of an environment variable as UTF-8 (on Windows read wide, so
+// a path in it keeps any character); empty when unset.
+std::string EnvironmentValue(const std::string& name);
+
 // Sets or removes an environment variable of this process.
 void SetEnvironmentValue(const std::string& name, const std::string& value);
 void UnsetEnvironmentValue(const std::string& name);

@@ -7,6 +7,11 @@ namespace palvo {
 
 long ProcessId() { return static_cast<long>(getpid()); }
 
+std::string EnvironmentValue(const std::string& name) {
+  const char* value = getenv(name.c_str());
+  return value != nullptr ? value : "";
+}
+
 void SetEnvironmentValue(const std::string& name, const std::string& value) {
   setenv(name.c_str(), value.c_str(), 1);
 }

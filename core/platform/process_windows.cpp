@@ -2,16 +2,23 @@
 #include <windows.h>
 
 #include "core/platform/process.h"
+#include "core/platform/wide_text.h"
 
 namespace palvo {
 
 long ProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 
-// The C run time keeps its own copy of the environment, which getenv reads.
-void SetEnvironmentValue(const std::string& name, const std::string& value) {
-  _putenv_s(name.c_str(), value.c_str());
+std::string EnvironmentValue(const std::string& name) {
+  const wchar_t* value = _wgetenv(WideFromUtf8(name).c_str());
+  return value != nullptr ? Utf8FromWide(value) : "";
 }
 
-void UnsetEnvironmentValue(const std::string& name) { _putenv_s(name.c_str(), ""); }
+// The C run time keeps its own copy of the environment, which getenv and
+// _wgetenv read.
+void SetEnvironmentValue(const std::string& name, const std::string& value) {
+  _wputenv_s(WideFromUtf8(name).c_str(), WideFromUtf8(value).c_str());
+}
+
+void UnsetEnvironmentValue(const std::string& name) { _wputenv_s(WideFromUtf8(name).c_str(), L""); }
 
 }  // namespace palvo

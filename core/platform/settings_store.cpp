@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/datastore_config.h"
+#include "core/utf8_path.h"
 
 namespace palvo {
 
@@ -32,7 +33,7 @@ std::string SettingsStore::Description() const {
 std::string SettingsStore::OpenProblem(int error) const {
   if (file_.empty()) return RegistryProblem(error);
   std::error_code ignored;
-  if (error == ENOENT && !std::filesystem::exists(file_, ignored)) {
+  if (error == ENOENT && !std::filesystem::exists(PathFromUtf8(file_), ignored)) {
     return "no settings file at " + file_ +
            "; create it (see the README, Settings) or point PALVO_REGISTRY at it";
   }

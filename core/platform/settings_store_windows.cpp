@@ -1,21 +1,17 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 #include "core/datastore_config.h"
+#include "core/platform/process.h"
 #include "core/platform/settings_store.h"
 #include "core/platform/system_error.h"
 #include "core/platform/wide_text.h"
 
 namespace palvo {
 
-std::string SettingsStore::FilePath() {
-  const char* path = std::getenv("PALVO_REGISTRY");
-  if (path != nullptr && *path != '\0') return path;
-  return "";
-}
+std::string SettingsStore::FilePath() { return EnvironmentValue("PALVO_REGISTRY"); }
 
 bool SettingsStore::TooLong(int error) const {
   return file_.empty() ? error == ERROR_MORE_DATA : error == ERANGE;

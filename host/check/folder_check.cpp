@@ -1,11 +1,10 @@
 #include "host/check/folder_check.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+
+#include "core/platform/file_access.h"
+#include "core/utf8_path.h"
 
 #include "core/platform/path_form.h"
 
@@ -13,17 +12,15 @@ namespace palvo::host {
 namespace {
 
 std::string FolderOf(const std::string& file) {
-  std::string folder = std::filesystem::path(file).parent_path().string();
+  std::string folder = Utf8FromPath(PathFromUtf8(file).parent_path());
   return folder.empty() ? "." : folder;
 }
 
-// Empty when `folder` is a folder that allows `mode`; else why not.
-std::string FolderProblem(const std::string& folder, int mode) {
-  struct stat info {};
-  if (stat(folder.c_str(), &info) != 0) return std::strerror(errno);
-  if (!S_ISDIR(info.st_mode)) return "not a folder";
-  if (access(folder.c_str(), mode) != 0) return std::strerror(errno);
-  return "";
+// Empty when `folder` is a folder that allows `access`; else why not.
+std::string FolderProblem(const std::string& folder, Access access) {
+  const int error = FolderAccessError(folder, access);
+  if (error == ENOTDIR) return "not a folder";
+  return error == 0 ? "" : std::strerror(error);
 }
 
 // What a relative path in the setting means for the runs.
@@ -63,14 +60,15 @@ void CheckImportFolder(const std::string& import_file, RelativePaths relative, C
   }
   if (RefusedAsRelative(name, "ForeAftImportFile", import_file, relative, -12, list)) return;
   const std::string folder = FolderOf(import_file);
-  if (std::string problem = FolderProblem(folder, R_OK | X_OK); !problem.empty()) {
+  if (std::string problem = FolderProblem(folder, Access::kRead); !problem.empty()) {
     list.Fail(name, folder + " cannot be read (" + problem +
                         "); create it or give the conduit's user read access, or correct "
                         "ForeAftImportFile");
     return;
   }
-  if (access(import_file.c_str(), F_OK) == 0 && access(import_file.c_str(), R_OK) != 0) {
-    list.Fail(name, import_file + " cannot be read (" + std::strerror(errno) +
+  if (const int error = FileAccessError(import_file, Access::kRead);
+      error != 0 && error != ENOENT) {
+    list.Fail(name, import_file + " cannot be read (" + std::strerror(error) +
                         "); give the conduit's user read access");
     return;
   }
@@ -85,14 +83,15 @@ void CheckExportFolder(const std::string& export_file, RelativePaths relative, C
   }
   if (RefusedAsRelative(name, "ForeAftExportFile", export_file, relative, -14, list)) return;
   const std::string folder = FolderOf(export_file);
-  if (std::string problem = FolderProblem(folder, W_OK | X_OK); !problem.empty()) {
+  if (std::string problem = FolderProblem(folder, Access::kWrite); !problem.empty()) {
     list.Fail(name, folder + " is not writable (" + problem +
                         "); create it or give the conduit's user write access, or correct "
                         "ForeAftExportFile");
     return;
   }
-  if (access(export_file.c_str(), F_OK) == 0 && access(export_file.c_str(), W_OK) != 0) {
-    list.Fail(name, export_file + " is not writable (" + std::strerror(errno) +
+  if (const int error = FileAccessError(export_file, Access::kWrite);
+      error != 0 && error != ENOENT) {
+    list.Fail(name, export_file + " is not writable (" + std::strerror(error) +
                         "); give the conduit's user write access");
     return;
   }

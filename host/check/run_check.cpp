@@ -1,6 +1,5 @@
 #include "host/check/run_check.h"
 
-#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "core/platform/path_form.h"
 #include "core/platform/settings_store.h"
 #include "core/report.h"
+#include "core/utf8_path.h"
 #include "host/check/asset_check.h"
 #include "host/check/check_list.h"
 #include "host/check/folder_check.h"
@@ -35,7 +35,7 @@ enum class Plugin { kReceiving, kAsset };
 // recvlink or assetlink by the library's name; a name that is neither goes
 // by DBType, Access meaning the asset plug-in.
 Plugin ChoosePlugin(const std::string& library, const std::string& db_type, std::string& why) {
-  const std::string name = std::filesystem::path(library).filename().string();
+  const std::string name = Utf8FromPath(PathFromUtf8(library).filename());
   if (name.find("assetlink") != std::string::npos) {
     why = name;
     return Plugin::kAsset;

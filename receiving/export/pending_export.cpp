@@ -1,11 +1,12 @@
 #include "receiving/export/pending_export.h"
 
-#include <fstream>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 
 #include "core/file_handle.h"
 #include "core/platform/file_descriptor.h"
+#include "core/platform/file_stream.h"
 
 namespace palvo {
 
@@ -24,8 +25,17 @@ bool PendingExport::Save(const std::string& path) const {
 }
 
 std::optional<PendingExport> PendingExport::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  // Opened by its UTF-8 path, as every file is (a file stream would take it
+  // in the narrow code page on Windows).
+  FilePtr file(OpenFile(path, "r"));
+  if (!file) return std::nullopt;
+  std::string content;
+  char chunk[512];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
+    content.append(chunk, got);
+  }
+  if (std::ferror(file.get())) return std::nullopt;
+  std::istringstream in(content);
   PendingExport pending;
   std::string word;
   long long offset = 0, length = 0;

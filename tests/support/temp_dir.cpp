@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/utf8_path.h"
+
 namespace palvo::testing {
 
 namespace {
@@ -31,7 +33,7 @@ TempDir::TempDir() {
     // Forward slashes on every system: the path also reaches ODBC drivers.
     const std::string path = root.generic_string() + "/" + name.str();
     std::error_code failure;
-    if (std::filesystem::create_directory(path, failure)) {
+    if (std::filesystem::create_directory(PathFromUtf8(path), failure)) {
       path_ = path;
       return;
     }
@@ -42,24 +44,26 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  std::filesystem::remove_all(PathFromUtf8(path_), ignored);
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  // Paths are UTF-8, also on Windows (where a plain string would be read in
+  // the narrow code page).
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
 }
 
 void WriteFile(const std::string& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
   out << content;
 }
 
 bool FileExists(const std::string& path) {
   std::error_code ignored;
-  return std::filesystem::exists(path, ignored);
+  return std::filesystem::exists(PathFromUtf8(path), ignored);
 }
 
 }  // namespace palvo::testing

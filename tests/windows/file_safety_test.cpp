@@ -1,6 +1,7 @@
 // The run-safety pieces on Windows files: the export file's lock, identity
 // and cut-back, the store's run lock and the identity of an import file.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "core/platform/file_identity.h"
 #include "core/platform/file_lock.h"
 #include "core/platform/process.h"
+#include "core/platform/wide_text.h"
 #include "core/store_lock_file.h"
 #include "receiving/export/export_file.h"
 #include "tests/support/temp_dir.h"
@@ -74,6 +76,47 @@ TEST_F(FileSafetyTest, FileAnotherProgramAppendedToIsLeftAsItIs) {
   EXPECT_FALSE(file.Unchanged());
   EXPECT_EQ(file.CutBack(), ExportFile::CutResult::kChangedByOther);
   EXPECT_EQ(ReadFile(path_), "HDR earlier\r\nHDR new\r\nOTHER\r\n");
+}
+
+// Another program puts a new file in the export file's place, as Windows
+// replaces files: MoveFileEx (rename does not replace a file here).
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  return MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+// A replaced export file is never cut. While a pass holds the file, Windows
+// refuses to replace it (it is open without FILE_SHARE_DELETE), so the
+// records a failed pass cuts are its own. Replaced between passes, the file
+// an earlier pass's record names is gone, and the new one is left alone.
+TEST_F(FileSafetyTest, ReplacedExportFileIsNeverCut) {
+  const std::string fresh = dir_.File("fresh.txt");
+  WriteFile(path_, "HDR earlier\r\n");
+  ExportFile held;
+  ASSERT_TRUE(held.Open(path_));
+  ASSERT_TRUE(held.Write("HDR stale\r\n"));
+  ASSERT_TRUE(held.Close());
+  WriteFile(fresh, "HDR earlier\r\nHDR other\r\n");
+  EXPECT_FALSE(ReplaceFile(fresh, path_));
+  EXPECT_TRUE(held.Unchanged());
+  EXPECT_EQ(held.CutBack(), ExportFile::CutResult::kCut);
+  EXPECT_EQ(ReadFile(path_), "HDR earlier\r\n");
+
+  // An earlier pass wrote its records and ended without cutting them.
+  ExportFile earlier;
+  ASSERT_TRUE(earlier.Open(path_));
+  ASSERT_TRUE(earlier.Write("HDR stale\r\n"));
+  ASSERT_TRUE(earlier.Close());
+  const FileIdentity written = *IdentityAt(path_);
+  earlier.Release();
+  // Another program replaces the file with one of the same length.
+  ASSERT_TRUE(ReplaceFile(fresh, path_)) << "MoveFileEx error " << GetLastError();
+  ExportFile next;
+  ASSERT_TRUE(next.Open(path_));
+  EXPECT_FALSE(next.CutEarlierRecords(written, 13, 11));
+  EXPECT_TRUE(next.Close());
+  next.Release();
+  EXPECT_EQ(ReadFile(path_), "HDR earlier\r\nHDR other\r\n");
 }
 
 TEST_F(FileSafetyTest, SecondRunSeesWhoHoldsTheStoreAndSinceWhen) {
