@@ -1,6 +1,7 @@
 // The two functions the conduit calls: Fore before the hand-held
 // synchronisation, Aft after it. Each takes the store's run lock first, so
 // one run at a time works on an asset store.
+#include <chrono>
 #include <cstdint>
 
 #include "asset/export/asset_export.h"
@@ -9,6 +10,7 @@
 #include "core/frame.h"
 #include "core/quiet_settings.h"
 #include "core/report.h"
+#include "core/run_record.h"
 #include "core/store_lock_file.h"
 
 namespace {
@@ -23,9 +25,10 @@ palvo::Status TakeAssetRunLock(palvo::StoreLockFile& lock) {
       absolute != palvo::status::kOk) {
     return absolute;
   }
-  if (lock.Take(path, palvo::kRunLockWait) != palvo::StoreLockFile::Result::kHeld) {
-    return palvo::status::kOk;
-  }
+  const auto start = std::chrono::steady_clock::now();
+  const palvo::StoreLockFile::Result taken = lock.Take(path, palvo::kRunLockWait);
+  palvo::RecordLockWait(std::chrono::steady_clock::now() - start);
+  if (taken != palvo::StoreLockFile::Result::kHeld) return palvo::status::kOk;
   palvo::Note(palvo::StoreHeldNote(path, lock.Holder(), palvo::kRunLockWait));
   return palvo::status::kOpenSession;
 }
@@ -34,7 +37,8 @@ palvo::Status TakeAssetRunLock(palvo::StoreLockFile& lock) {
 
 extern "C" __attribute__((visibility("default"))) std::int16_t Fore(void) {
   return palvo::RunEntryPoint<palvo::asset::AssetImportProcessor>(
-      "assetlink", [](palvo::asset::AssetImportProcessor& processor) {
+      "assetlink", "Fore", palvo::kAssetSettings,
+      [](palvo::asset::AssetImportProcessor& processor) {
         palvo::StoreLockFile lock;
         if (const palvo::Status taken = TakeAssetRunLock(lock); taken != palvo::status::kOk) {
           return taken;
@@ -45,7 +49,7 @@ extern "C" __attribute__((visibility("default"))) std::int16_t Fore(void) {
 
 extern "C" __attribute__((visibility("default"))) std::int16_t Aft(void) {
   return palvo::RunEntryPoint<palvo::asset::AssetExportProcessor>(
-      "assetlink", [](palvo::asset::AssetExportProcessor& processor) {
+      "assetlink", "Aft", palvo::kAssetSettings, [](palvo::asset::AssetExportProcessor& processor) {
         palvo::StoreLockFile lock;
         if (const palvo::Status taken = TakeAssetRunLock(lock); taken != palvo::status::kOk) {
           return taken;

@@ -12,6 +12,8 @@
 #include "core/platform/local_time.h"
 #include "core/platform/message_box.h"
 #include "core/platform/process.h"
+#include "core/progress.h"
+#include "core/run_record.h"
 
 namespace palvo {
 namespace {
@@ -19,6 +21,7 @@ namespace {
 ScopedReportSink* current_scope = nullptr;
 
 void WriteLine(std::FILE* file, std::string_view text) {
+  if (file == stderr) ProgressLine::ClearForOutput();
   std::fwrite(text.data(), 1, text.size(), file);
   std::fputc('\n', file);
   std::fflush(file);
@@ -97,11 +100,13 @@ void StandardReportSink::Show(std::string_view text) {
 }
 
 void Report(std::string_view text) {
+  if (RunRecord* record = CurrentRunRecord()) record->AddReportLine(text);
   ShowOnCurrentSink(text);
   if (MessageBoxesWanted()) ShowMessageBox(text);
 }
 
 void Note(std::string_view text) {
+  if (RunRecord* record = CurrentRunRecord()) record->AddReportLine(NoteLine(text));
   if (QuietNotes() && !ReportFileNamed()) return;
   ShowOnCurrentSink(NoteLine(text));
 }

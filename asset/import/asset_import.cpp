@@ -5,8 +5,10 @@
 #include "asset/store/asset_store.h"
 #include "core/datastore_config.h"
 #include "core/format.h"
+#include "core/platform/file_identity.h"
 #include "core/platform/file_stream.h"
 #include "core/report.h"
+#include "core/run_record.h"
 
 namespace palvo::asset {
 
@@ -57,11 +59,17 @@ void AssetImportProcessor::NoteSummary(double seconds) const {
              "in %.1f s",
              kKinds[table_ - 1], counts_.lines, counts_.added, counts_.changed, counts_.up_to_date,
              counts_.failed, seconds));
+  RecordPass(kKinds[table_ - 1], {{"read", counts_.lines},
+                                  {"added", counts_.added},
+                                  {"changed", counts_.changed},
+                                  {"up_to_date", counts_.up_to_date},
+                                  {"failed", counts_.failed}});
 }
 
 // Whatever way a pass ends, it leaves nothing open behind it.
 void AssetImportProcessor::EndPass() noexcept {
   group_.reset();
+  progress_.reset();
   file_.reset();
   master_.reset();
   identity_.reset();
@@ -76,7 +84,13 @@ Status AssetImportProcessor::OpenImportFile(const std::string& path) {
   line_number_ = 0;
   line_offset_ = 0;
   line_cut_ = false;
-  return file_ ? status::kOk : status::kOpenImportFile;
+  if (!file_) return status::kOpenImportFile;
+  static constexpr const char* kPasses[] = {"locations", "departments", "assets"};
+  const std::optional<FileIdentity> identity = IdentityAt(path);
+  bytes_read_ = 0;
+  progress_.emplace(Format("assetlink %s import", kPasses[table_ - 1]),
+                    identity ? identity->size : 0);
+  return status::kOk;
 }
 
 // A line whose text does not convert is noted and passed over, so it
@@ -95,6 +109,8 @@ Status AssetImportProcessor::ReadImportLine() {
       line_offset_ = 0;
     }
     ++counts_.lines;
+    bytes_read_ += static_cast<std::int64_t>(raw_line_.size()) + 1;
+    if (progress_) progress_->Update(bytes_read_, line_number_);
     Conversion conversion;
     line_ = ExtractFields(raw_line_, layout_, encoding_, conversion);
     if (conversion.ok) return status::kOk;

@@ -15,4 +15,7 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 // Removes the file at `path`. Returns 0 or the errno of the failure.
 int RemoveFile(const std::string& path);
 
+// Renames the file at `from` to `to`, replacing a file there. True when done.
+bool RenameFile(const std::string& from, const std::string& to);
+
 }  // namespace palvo

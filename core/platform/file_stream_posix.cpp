@@ -13,4 +13,8 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 
 int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
+bool RenameFile(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 }  // namespace palvo

@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -15,6 +17,11 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 
 int RemoveFile(const std::string& path) {
   return _wremove(WideFromUtf8(path).c_str()) == 0 ? 0 : errno;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  return MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 }  // namespace palvo

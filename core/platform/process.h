@@ -11,4 +11,7 @@ long ProcessId();
 void SetEnvironmentValue(const std::string& name, const std::string& value);
 void UnsetEnvironmentValue(const std::string& name);
 
+// True when standard error is a terminal (a console on Windows).
+bool StandardErrorIsTerminal();
+
 }  // namespace palvo

@@ -1,3 +1,5 @@
+#include <io.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
 
@@ -13,5 +15,7 @@ void SetEnvironmentValue(const std::string& name, const std::string& value) {
 }
 
 void UnsetEnvironmentValue(const std::string& name) { _putenv_s(name.c_str(), ""); }
+
+bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 }  // namespace palvo

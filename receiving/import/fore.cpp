@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdint>
 
 #include "core/absolute_path.h"
@@ -5,6 +6,7 @@
 #include "core/frame.h"
 #include "core/quiet_settings.h"
 #include "core/report.h"
+#include "core/run_record.h"
 #include "core/text.h"
 #include "receiving/import/import_passes.h"
 #include "receiving/import/import_processor.h"
@@ -35,10 +37,13 @@ palvo::Status CheckPaths() {
 // data before the hand-helds are synchronised, one run per store at a time.
 extern "C" __attribute__((visibility("default"))) std::int16_t Fore(void) {
   return palvo::RunEntryPoint<palvo::ImportProcessor>(
-      "recvlink", [](palvo::ImportProcessor& processor) {
+      "recvlink", "Fore", palvo::kReceivingSettings, [](palvo::ImportProcessor& processor) {
         if (const palvo::Status paths = CheckPaths(); paths != palvo::status::kOk) return paths;
         palvo::ReceivingRunLock lock;
-        if (const palvo::Status taken = lock.Take(); taken != palvo::status::kOk) return taken;
+        const auto start = std::chrono::steady_clock::now();
+        const palvo::Status taken = lock.Take();
+        palvo::RecordLockWait(std::chrono::steady_clock::now() - start);
+        if (taken != palvo::status::kOk) return taken;
         // Settings that cannot be read leave no import file to find; that
         // must fail the call rather than pass for "nothing to import".
         palvo::SettingsReadWatch settings;

@@ -6,6 +6,15 @@
 
 namespace palvo {
 
+RunCounts RunCountsOf(const ImportPassCounts& counts) {
+  auto count = [](std::size_t n) { return static_cast<long long>(n); };
+  return {{"read", count(counts.read)},
+          {"added", count(counts.added)},
+          {"changed", count(counts.changed)},
+          {"up_to_date", count(counts.up_to_date)},
+          {"refused", count(counts.refused)}};
+}
+
 std::string PassSummaryNote(const char* kind, const std::string& path,
                             const ImportPassCounts& counts, double seconds, bool completed) {
   return Format(

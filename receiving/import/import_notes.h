@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/run_record.h"
 #include "receiving/import/import_record.h"
 
 // The texts of the import's notes: what a pass did, which records it refused
@@ -27,6 +28,9 @@ struct ImportPassCounts {
     return *this;
   }
 };
+
+// The counts of a pass as its run record gives them.
+RunCounts RunCountsOf(const ImportPassCounts& counts);
 
 std::string PassSummaryNote(const char* kind, const std::string& path,
                             const ImportPassCounts& counts, double seconds, bool completed);

@@ -8,6 +8,7 @@
 #include "core/datastore_config.h"
 #include "core/format.h"
 #include "core/report.h"
+#include "core/run_record.h"
 #include "receiving/import/import_fields.h"
 #include "receiving/import/import_file_removal.h"
 #include "receiving/import/import_kind.h"
@@ -47,6 +48,7 @@ Status ImportProcessor::Process(ImportTable selector) {
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
     Note(PassSummaryNote(KindOf(selector_)->name, import_file_path_, counts_, taken.count(),
                          completed));
+    RecordPass(KindOf(selector_)->name, RunCountsOf(counts_));
   }
   // A file that only appeared after the first pass has records of kinds
   // that were never applied: it must not be deleted.
@@ -114,6 +116,7 @@ void ImportProcessor::ReleasePass() {
   group_.reset();
   row_half_written_ = false;
   CloseImportFile();
+  progress_.reset();
   records_.reset();
   database_.Close();
 }
@@ -137,6 +140,9 @@ Status ImportProcessor::OpenImportFile() {
     file_changed_ = true;
   }
   file_opened_ = true;
+  bytes_read_ = 0;
+  progress_.emplace(Format("recvlink %s import", KindOf(selector_)->name),
+                    import_file_.Identity().size);
   return status::kOk;
 }
 
@@ -174,6 +180,8 @@ LineRead ImportProcessor::ReadFileLine(FileLine& line) {
   line.number = import_file_.LineNumber();
   line.offset = import_file_.LineOffset();
   line.cut = import_file_.LineCut();
+  bytes_read_ += static_cast<std::int64_t>(text.size()) + 1;  // near enough for the line ends
+  if (progress_) progress_->Update(bytes_read_, line.number);
   return read;
 }
 
