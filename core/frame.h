@@ -28,6 +28,7 @@ Status RunEntryPoint(const char* module, const char* call, const SettingsVariant
     StandardReportSink sink(module);
     ScopedReportSink scope(sink);
     RunRecord record(module, call);
+    record.SetReportScope(&scope);
     ScopedRunRecord recording(record);
     try {
       auto processor = std::make_unique<Processor>();

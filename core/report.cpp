@@ -47,6 +47,13 @@ std::string NoteLine(std::string_view text) {
   return line;
 }
 
+// Keeps the line in the record of the call in progress, when it is shown in
+// the call's own scope.
+void RecordLine(std::string_view line) {
+  RunRecord* record = CurrentRunRecord();
+  if (record != nullptr && record->ReportScope() == current_scope) record->AddReportLine(line);
+}
+
 }  // namespace
 
 std::string ReportFileLine(std::string_view module, long pid, long long now,
@@ -100,13 +107,13 @@ void StandardReportSink::Show(std::string_view text) {
 }
 
 void Report(std::string_view text) {
-  if (RunRecord* record = CurrentRunRecord()) record->AddReportLine(text);
+  RecordLine(text);
   ShowOnCurrentSink(text);
   if (MessageBoxesWanted()) ShowMessageBox(text);
 }
 
 void Note(std::string_view text) {
-  if (RunRecord* record = CurrentRunRecord()) record->AddReportLine(NoteLine(text));
+  RecordLine(NoteLine(text));
   if (QuietNotes() && !ReportFileNamed()) return;
   ShowOnCurrentSink(NoteLine(text));
 }

@@ -38,6 +38,10 @@ class RunRecord {
   // Every box and note of the call, in order; kept in the record of a call
   // that fails.
   void AddReportLine(std::string_view line) { report_lines_.emplace_back(line); }
+  // The call's own report scope: lines shown in another scope (settings read
+  // once more without a word) are not the call's.
+  void SetReportScope(const void* scope) { report_scope_ = scope; }
+  const void* ReportScope() const { return report_scope_; }
 
   // The record of the finished call as one line of JSON, without its line
   // end. `end` is seconds since the epoch.
@@ -60,6 +64,7 @@ class RunRecord {
   std::vector<std::pair<std::string, RunCounts>> passes_;
   double lock_wait_ = 0;
   std::vector<std::string> report_lines_;
+  const void* report_scope_ = nullptr;
 };
 
 // The record of the call in progress; nullptr outside a call.
