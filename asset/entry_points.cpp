@@ -1,6 +1,7 @@
 // The two functions the conduit calls: Fore before the hand-held
 // synchronisation, Aft after it. Each takes the store's run lock first, so
 // one run at a time works on an asset store.
+#include <chrono>
 #include <cstdint>
 
 #include "asset/export/asset_export.h"
@@ -9,6 +10,7 @@
 #include "core/platform/path_form.h"
 #include "core/quiet_settings.h"
 #include "core/report.h"
+#include "core/run_record.h"
 #include "core/store_lock_file.h"
 
 namespace {
@@ -23,7 +25,10 @@ palvo::Status TakeAssetRunLock(palvo::StoreLockFile& lock) {
   const palvo::DataStoreConfig config = palvo::ReadSettingsQuietly(palvo::kAssetSettings);
   const std::string& path = config.AccessPath;
   if (!config.Readable() || !palvo::IsAbsolutePath(path)) return palvo::status::kOk;
-  switch (lock.Take(path, palvo::kRunLockWait)) {
+  const auto start = std::chrono::steady_clock::now();
+  const palvo::StoreLockFile::Result taken = lock.Take(path, palvo::kRunLockWait);
+  palvo::RecordLockWait(std::chrono::steady_clock::now() - start);
+  switch (taken) {
     case palvo::StoreLockFile::Result::kTaken:
     case palvo::StoreLockFile::Result::kNoStore:
       return palvo::status::kOk;
@@ -41,7 +46,8 @@ palvo::Status TakeAssetRunLock(palvo::StoreLockFile& lock) {
 
 extern "C" __attribute__((visibility("default"))) std::int16_t Fore(void) {
   return palvo::RunEntryPoint<palvo::asset::AssetImportProcessor>(
-      "assetlink", [](palvo::asset::AssetImportProcessor& processor) {
+      "assetlink", "Fore", palvo::kAssetSettings,
+      [](palvo::asset::AssetImportProcessor& processor) {
         palvo::StoreLockFile lock;
         if (const palvo::Status taken = TakeAssetRunLock(lock); taken != palvo::status::kOk) {
           return taken;
@@ -52,7 +58,7 @@ extern "C" __attribute__((visibility("default"))) std::int16_t Fore(void) {
 
 extern "C" __attribute__((visibility("default"))) std::int16_t Aft(void) {
   return palvo::RunEntryPoint<palvo::asset::AssetExportProcessor>(
-      "assetlink", [](palvo::asset::AssetExportProcessor& processor) {
+      "assetlink", "Aft", palvo::kAssetSettings, [](palvo::asset::AssetExportProcessor& processor) {
         palvo::StoreLockFile lock;
         if (const palvo::Status taken = TakeAssetRunLock(lock); taken != palvo::status::kOk) {
           return taken;

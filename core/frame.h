@@ -4,13 +4,21 @@
 #include <memory>
 #include <string>
 
+#include "core/datastore_config.h"
+#include "core/quiet_settings.h"
 #include "core/report.h"
+#include "core/run_record.h"
 #include "core/status.h"
 
 // The frame of every entry point: create the processor, run it, release it
-// and return its status. Reports go to the standard sink of the module, and
-// no exception ever leaves the plug-in.
+// and return its status. Reports go to the standard sink of the module, the
+// call's record goes to the runs file, and no exception ever leaves the
+// plug-in.
 namespace palvo {
+
+// What the record says of the store and files the settings name.
+void DescribeStore(RunRecord& record, const DataStoreConfig& config, const SettingsVariant& variant,
+                   const std::string& call);
 
 template <class Processor, class Run>
 Status RunProcessor(Run& run) {
@@ -26,17 +34,26 @@ Status RunProcessor(Run& run) {
 }
 
 template <class Processor, class Run>
-Status RunEntryPoint(const char* module, Run run) noexcept {
+Status RunEntryPoint(const char* module, const char* call, const SettingsVariant& variant,
+                     Run run) noexcept {
+  Status result = status::kUnexpected;
   try {
     StandardReportSink sink(module);
     ScopedReportSink scope(sink);
-    const Status status = RunProcessor<Processor>(run);
+    RunRecord record(module, call);
+    record.SetReportScope(&scope);
+    ScopedRunRecord recording(record);
+    result = RunProcessor<Processor>(run);
     // The notes a quiet call held back explain its failure.
-    if (status != status::kOk) scope.ShowHeldNotes();
-    return status;
+    if (result != status::kOk) scope.ShowHeldNotes();
+    try {
+      DescribeStore(record, ReadSettingsQuietly(variant), variant, call);
+      record.Finish(result);
+    } catch (...) {
+    }
   } catch (...) {
   }
-  return status::kUnexpected;
+  return result;
 }
 
 }  // namespace palvo

@@ -28,4 +28,12 @@ std::string NotUtf8Hint(std::size_t column) {
       column);
 }
 
+RunCounts ImportRunCounts(const ImportCounts& counts) {
+  auto count = [](std::size_t n) { return static_cast<long long>(n); };
+  return {{"read", count(counts.read)},        {"added", count(counts.added)},
+          {"changed", count(counts.changed)},  {"up_to_date", count(counts.up_to_date)},
+          {"refused", count(counts.refused)},  {"skipped", count(counts.skipped)},
+          {"short", count(counts.short_lines)}};
+}
+
 }  // namespace palvo

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "core/run_record.h"
+
 // The summary note of an import pass, in one form for both plug-ins: every
 // line the pass read is added, changed, up to date, refused or skipped.
 namespace palvo {
@@ -35,6 +37,9 @@ struct ImportCounts {
 // "; stopped before the end of the file".
 std::string ImportSummaryNote(const char* kind, const std::string& path, const ImportCounts& counts,
                               double seconds, bool completed);
+
+// The counts as the pass's run record gives them.
+RunCounts ImportRunCounts(const ImportCounts& counts);
 
 // How many short lines a pass notes one by one; the rest are counted.
 inline constexpr std::size_t kShortLinesNoted = 5;

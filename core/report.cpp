@@ -12,6 +12,8 @@
 #include "core/platform/local_time.h"
 #include "core/platform/message_box.h"
 #include "core/platform/process.h"
+#include "core/progress.h"
+#include "core/run_record.h"
 
 namespace palvo {
 namespace {
@@ -19,6 +21,7 @@ namespace {
 ScopedReportSink* current_scope = nullptr;
 
 void WriteLine(std::FILE* file, std::string_view text) {
+  if (file == stderr) ProgressLine::ClearForOutput();
   std::fwrite(text.data(), 1, text.size(), file);
   std::fputc('\n', file);
   std::fflush(file);
@@ -40,6 +43,13 @@ std::string NoteLine(std::string_view text) {
   std::string line = "note: ";
   line.append(text);
   return line;
+}
+
+// Keeps the line in the record of the call in progress, when it is shown in
+// the call's own scope.
+void RecordLine(std::string_view line) {
+  RunRecord* record = CurrentRunRecord();
+  if (record != nullptr && record->ReportScope() == current_scope) record->AddReportLine(line);
 }
 
 }  // namespace
@@ -95,12 +105,14 @@ void StandardReportSink::Show(std::string_view text) {
 }
 
 void Report(std::string_view text) {
+  RecordLine(text);
   ShowOnCurrentSink(text);
   if (MessageBoxesWanted()) ShowMessageBox(text);
 }
 
 void Note(std::string_view text) {
   std::string line = NoteLine(text);
+  RecordLine(line);
   if (QuietNotes() && !ReportFileNamed()) {
     // Whether a quiet call's notes show depends on its status, which comes
     // later: the call's scope keeps them until then.

@@ -6,6 +6,8 @@ const char* const kVersion = CONDUIT_VERSION;
 
 const char* const kHelpText =
     R"(usage: conduit fore|aft|sync|check [--plugin PATH] [--quiet]
+       conduit status [--runs FILE] [--json] [--since WHEN] [--max-age AGE]
+                      [--last N]
        conduit --help | --version
 
 Loads a plug-in library and calls its entry points as the synchronisation
@@ -23,6 +25,16 @@ host does:
             FAILED  a run would fail (it says why and what to do)
           Nothing is changed. Run it after every change of the settings, as
           the user the runs use.
+  status  the last runs from the runs file (PALVO_RUNS, default
+          /var/log/palvo/runs.jsonl) as a table, and the last failure with
+          its reason. --json prints the records instead, --since limits
+          them (2026-03-29, 2026-03-29T03:30, or an age such as 24h),
+          --last N the rows of the table (10). Exit 0 when the last Fore
+          and the last Aft of each plug-in succeeded (and, with --max-age
+          AGE such as 30m, 2h or 1d, ended within AGE), 1 when a last call
+          is older than AGE or there is no record, 2 when a last call
+          failed, 3 when the runs file cannot be read or the arguments are
+          wrong: a check for a monitoring system.
 
 Options:
   --plugin PATH  the plug-in library to load; a name without '/' means the
@@ -48,6 +60,10 @@ PALVO_REPORT; the conduit then writes its own start, outcome and error
 lines there too.
 
 Each call's status is printed on standard output (e.g. "Fore: 0").
+With PALVO_RUNS naming a file, each Fore and Aft call appends one JSON line
+to it (see conduit status); with PALVO_METRICS naming a file, each call
+rewrites it in the Prometheus text format. On a terminal a long import
+shows one progress line on standard error.
 
 Status codes of Fore and Aft, and what to do:
     0  success

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "host/host_report.h"
 #include "host/plugin_library.h"
 #include "host/plugin_path.h"
+#include "host/status/run_status.h"
 
 #ifdef _WIN32
 #include "core/platform/wide_text.h"
@@ -49,6 +52,52 @@ bool PluginFromSettingsFile(std::string& path, std::string& error) {
   return palvo::host::PluginFromSettings(path, error);
 }
 
+// conduit status [--runs FILE] [--json] [--since WHEN] [--max-age AGE] [--last N]
+// Wrong arguments of status exit as a status that is not known (3), so a
+// monitoring system never takes them for a failed call.
+int StatusBadArguments(const std::string& message) {
+  palvo::host::ShowError(message + "; see conduit --help");
+  return palvo::host::kStatusUnknown;
+}
+
+int StatusCommand(int argc, char** argv) {
+  palvo::host::StatusOptions options;
+  const long long now = static_cast<long long>(std::time(nullptr));
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--runs") {
+      if (!value(options.runs_file)) return StatusBadArguments("--runs needs a FILE");
+    } else if (arg == "--since") {
+      if (!value(text) || !(options.since = palvo::host::ParseSince(text, now))) {
+        return StatusBadArguments(
+            "--since needs a date (2026-03-29, 2026-03-29T03:30) or an age (24h)");
+      }
+    } else if (arg == "--max-age") {
+      if (!value(text) || !(options.max_age_seconds = palvo::host::ParseDuration(text))) {
+        return StatusBadArguments("--max-age needs an age such as 30m, 2h or 1d");
+      }
+    } else if (arg == "--last") {
+      const std::optional<long long> count =
+          value(text) ? palvo::host::ParseDuration(text) : std::nullopt;
+      if (!count || text.find_first_not_of("0123456789") != std::string::npos || *count == 0) {
+        return StatusBadArguments("--last needs a number of runs");
+      }
+      options.last = static_cast<std::size_t>(*count);
+    } else {
+      return StatusBadArguments("unknown argument '" + std::string(arg) + "' of status");
+    }
+  }
+  return palvo::host::RunStatus(options, now);
+}
+
 struct Options {
   std::string command;
   std::string plugin_argument;
@@ -57,6 +106,7 @@ struct Options {
 };
 
 int Conduit(int argc, char** argv) {
+  if (argc >= 2 && std::string_view(argv[1]) == "status") return StatusCommand(argc, argv);
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];

@@ -14,6 +14,7 @@
 #include "core/format.h"
 #include "core/platform/file_stream.h"
 #include "core/report.h"
+#include "core/run_record.h"
 
 namespace palvo::asset {
 namespace {
@@ -68,6 +69,9 @@ Status AssetExportProcessor::Export() {
   database_.Close();
   Note(Format("asset export to %s: %d records written, %d scanned, %d not scanned",
               export_path.c_str(), counts_.records, counts_.scanned, counts_.not_scanned));
+  RecordPass("asset export", {{"records", counts_.records},
+                              {"scanned", counts_.scanned},
+                              {"not_scanned", counts_.not_scanned}});
   return status::kOk;
 }
 

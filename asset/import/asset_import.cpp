@@ -9,8 +9,10 @@
 #include "core/datastore_config.h"
 #include "core/format.h"
 #include "core/import_summary.h"
+#include "core/platform/file_identity.h"
 #include "core/platform/file_stream.h"
 #include "core/report.h"
+#include "core/run_record.h"
 #include "core/text.h"
 #include "core/unreadable_bytes.h"
 
@@ -65,11 +67,13 @@ void AssetImportProcessor::NoteSummary(double seconds) const {
     Note(more);
   }
   Note(ImportSummaryNote(kind, import_path_, counts_, seconds, true));
+  RecordPass(kind, ImportRunCounts(counts_));
 }
 
 // Whatever way a pass ends, it leaves nothing open behind it.
 void AssetImportProcessor::EndPass() noexcept {
   group_.reset();
+  progress_.reset();
   file_.reset();
   master_.reset();
   identity_.reset();
@@ -96,6 +100,11 @@ Status AssetImportProcessor::OpenImportFile(const std::string& path) {
     Note("the asset import file " + path + " cannot be opened: " + std::strerror(errno));
     return status::kOpenImportFile;
   }
+  static constexpr const char* kPasses[] = {"locations", "departments", "assets"};
+  const std::optional<FileIdentity> identity = IdentityAt(path);
+  bytes_read_ = 0;
+  progress_.emplace(Format("assetlink %s import", kPasses[table_ - 1]),
+                    identity ? identity->size : 0);
   return status::kOk;
 }
 
@@ -117,6 +126,8 @@ Status AssetImportProcessor::ReadImportLine() {
       line_offset_ = 0;
     }
     ++counts_.read;
+    bytes_read_ += static_cast<std::int64_t>(raw_line_.size()) + 1;
+    if (progress_) progress_->Update(bytes_read_, line_number_);
     NoteNotUtf8();
     const int missing = FirstMissingField(raw_line_, layout_);
     if (missing >= 0 && unended) {

@@ -13,6 +13,7 @@
 #include "core/file_encoding.h"
 #include "core/file_handle.h"
 #include "core/import_summary.h"
+#include "core/progress.h"
 #include "core/status.h"
 
 // The asset plug-in's Fore: locations, departments and assets from the
@@ -90,6 +91,8 @@ class AssetImportProcessor {
   std::optional<identity01daoRS> identity_;
   std::optional<master03dao> master_;
   FilePtr file_;
+  std::optional<ProgressLine> progress_;  // while the pass reads the file
+  std::int64_t bytes_read_ = 0;
 };
 
 // Fore: the three passes in order, stopping at the first that fails with

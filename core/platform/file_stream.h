@@ -15,6 +15,9 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 // Removes the file at `path`. Returns 0 or the errno of the failure.
 int RemoveFile(const std::string& path);
 
+// The whole content of the file at `path`; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& content);
+
 // Renames the file at `from` to `to`, replacing a file there. True when done.
 bool RenameFile(const std::string& from, const std::string& to);
 

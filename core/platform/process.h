@@ -15,4 +15,7 @@ std::string EnvironmentValue(const std::string& name);
 void SetEnvironmentValue(const std::string& name, const std::string& value);
 void UnsetEnvironmentValue(const std::string& name);
 
+// True when standard error is a terminal (a console on Windows).
+bool StandardErrorIsTerminal();
+
 }  // namespace palvo

@@ -18,4 +18,6 @@ void SetEnvironmentValue(const std::string& name, const std::string& value) {
 
 void UnsetEnvironmentValue(const std::string& name) { unsetenv(name.c_str()); }
 
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
 }  // namespace palvo

@@ -1,3 +1,5 @@
+#include <io.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
 
@@ -20,5 +22,7 @@ void SetEnvironmentValue(const std::string& name, const std::string& value) {
 }
 
 void UnsetEnvironmentValue(const std::string& name) { _wputenv_s(WideFromUtf8(name).c_str(), L""); }
+
+bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 }  // namespace palvo

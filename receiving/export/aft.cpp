@@ -1,6 +1,8 @@
+#include <chrono>
 #include <cstdint>
 
 #include "core/frame.h"
+#include "core/run_record.h"
 #include "receiving/export/export_processor.h"
 #include "receiving/store/receiving_run_lock.h"
 
@@ -9,9 +11,12 @@
 // a time.
 extern "C" __attribute__((visibility("default"))) std::int16_t Aft(void) {
   return palvo::RunEntryPoint<palvo::ExportProcessor>(
-      "recvlink", [](palvo::ExportProcessor& processor) {
+      "recvlink", "Aft", palvo::kReceivingSettings, [](palvo::ExportProcessor& processor) {
         palvo::ReceivingRunLock lock;
-        if (const palvo::Status taken = lock.Take(); taken != palvo::status::kOk) return taken;
+        const auto start = std::chrono::steady_clock::now();
+        const palvo::Status taken = lock.Take();
+        palvo::RecordLockWait(std::chrono::steady_clock::now() - start);
+        if (taken != palvo::status::kOk) return taken;
         return processor.Export();
       });
 }

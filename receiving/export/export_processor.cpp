@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/odbc/db_error.h"
 #include "core/report.h"
+#include "core/run_record.h"
 #include "receiving/store/db_step.h"
 #include "receiving/store/failure_report.h"
 
@@ -69,6 +70,12 @@ void ExportProcessor::NoteSummary() {
              "%zu headers marked",
              export_path_.c_str(), records_written_[0], records_written_[1], records_written_[2],
              static_cast<long long>(file_.WrittenLength()), written_headers_.size()));
+  auto count = [](std::size_t n) { return static_cast<long long>(n); };
+  RecordPass("export", {{"headers", count(records_written_[0])},
+                        {"lines", count(records_written_[1])},
+                        {"details", count(records_written_[2])},
+                        {"bytes", static_cast<long long>(file_.WrittenLength())},
+                        {"marked", count(written_headers_.size())}});
 }
 
 namespace {

@@ -1,8 +1,10 @@
+#include <chrono>
 #include <cstdint>
 
 #include "core/datastore_config.h"
 #include "core/frame.h"
 #include "core/report.h"
+#include "core/run_record.h"
 #include "receiving/import/import_passes.h"
 #include "receiving/import/import_processor.h"
 #include "receiving/store/receiving_run_lock.h"
@@ -11,9 +13,12 @@
 // data before the hand-helds are synchronised, one run per store at a time.
 extern "C" __attribute__((visibility("default"))) std::int16_t Fore(void) {
   return palvo::RunEntryPoint<palvo::ImportProcessor>(
-      "recvlink", [](palvo::ImportProcessor& processor) {
+      "recvlink", "Fore", palvo::kReceivingSettings, [](palvo::ImportProcessor& processor) {
         palvo::ReceivingRunLock lock;
-        if (const palvo::Status taken = lock.Take(); taken != palvo::status::kOk) return taken;
+        const auto start = std::chrono::steady_clock::now();
+        const palvo::Status taken = lock.Take();
+        palvo::RecordLockWait(std::chrono::steady_clock::now() - start);
+        if (taken != palvo::status::kOk) return taken;
         // Settings that cannot be read leave no import file to find; that
         // must fail the call rather than pass for "nothing to import".
         palvo::SettingsReadWatch settings;

@@ -9,6 +9,7 @@
 #include "core/datastore_config.h"
 #include "core/format.h"
 #include "core/report.h"
+#include "core/run_record.h"
 #include "core/text.h"
 #include "core/unreadable_bytes.h"
 #include "receiving/import/import_fields.h"
@@ -76,6 +77,7 @@ void ImportProcessor::EndPassNotes(double seconds, bool completed) {
     Note(more);
   }
   Note(PassSummaryNote(kind, import_file_path_, counts_, seconds, completed));
+  RecordPass(kind, ImportRunCounts(counts_));
 }
 
 // Reads the whole file, applying the records of the pass's kind. `completed`
@@ -148,6 +150,7 @@ void ImportProcessor::ReleasePass() {
   group_.reset();
   row_half_written_ = false;
   CloseImportFile();
+  progress_.reset();
   records_.reset();
   database_.Close();
 }
@@ -171,6 +174,9 @@ Status ImportProcessor::OpenImportFile() {
     file_changed_ = true;
   }
   file_opened_ = true;
+  bytes_read_ = 0;
+  progress_.emplace(Format("recvlink %s import", KindOf(selector_)->name),
+                    import_file_.Identity().size);
   return status::kOk;
 }
 
@@ -209,6 +215,8 @@ LineRead ImportProcessor::ReadFileLine(FileLine& line) {
   line.offset = import_file_.LineOffset();
   line.cut = import_file_.LineCut();
   line.unended = import_file_.LineUnended();
+  bytes_read_ += static_cast<std::int64_t>(text.size()) + 1;  // near enough for the line ends
+  if (progress_) progress_->Update(bytes_read_, line.number);
   return read;
 }
 

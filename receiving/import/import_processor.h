@@ -14,6 +14,7 @@
 #include "core/odbc/odbc_database.h"
 #include "core/odbc/odbc_recordset.h"
 #include "core/odbc/odbc_transaction.h"
+#include "core/progress.h"
 #include "core/status.h"
 #include "receiving/import/column_maps.h"
 #include "receiving/import/import_file.h"
@@ -184,6 +185,8 @@ class ImportProcessor {
   ImportTable selector_ = eTabVendor;
   ImportLayout layout_;
   ImportFile import_file_;
+  std::optional<ProgressLine> progress_;  // while the pass reads the file
+  std::int64_t bytes_read_ = 0;
   FileEncoding encoding_;  // of the import file, opened by every pass
   bool file_opened_ = false;
   int open_error_ = 0;  // errno of the last failed OpenImportFile
