@@ -357,8 +357,21 @@ void OdbcDatabase::Commit() {
 
 void OdbcDatabase::Rollback() {
   if (!open_ || !in_transaction_) return;
-  SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
+  const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
   in_transaction_ = false;
+  if (SQL_SUCCEEDED(rc) || dbms_name_ != "SQLite") return;
+  // SQLite rolls a transaction back by itself when a write fails for a full
+  // disk or an I/O error; the driver's ROLLBACK then fails, and the driver
+  // goes on as if the transaction were still open, so that the statements
+  // after it would each commit on their own. Opening the transaction the
+  // driver believes in puts the two back in step; where the engine still
+  // holds one, BEGIN fails and nothing changes.
+  try {
+    OdbcHandle statement = NewStatement();
+    char begin[] = "BEGIN";
+    SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(begin), SQL_NTS);
+  } catch (const DbError&) {
+  }
 }
 
 void OdbcDatabase::CommitIfNoTransaction() {

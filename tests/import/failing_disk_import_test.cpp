@@ -3,7 +3,9 @@
 // on, at every point of a run. The SQLite3 driver's connections go through
 // the failing disk, as it loads the same engine into the process. A failed
 // write is a failed pass that keeps the import file, and a run on a sound
-// disk afterwards leaves the store exactly as one clean run does.
+// disk afterwards leaves the store exactly as one clean run does; or, for a
+// fault that comes once inside a block, the block is written again record
+// by record, the run completes, and a note says that the store failed once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,6 +122,7 @@ TEST_P(FailingDiskImport, FailsThePassKeepsTheFileAndTheNextRunCompletesIt) {
   const Rows clean = CleanResult();
   const DiskFault& fault = GetParam();
   int points_that_failed = 0;
+  int points_replayed = 0;
   for (int point = 0;; ++point) {
     SCOPED_TRACE("fault at call " + std::to_string(point));
     ImportRun run;
@@ -135,6 +138,25 @@ TEST_P(FailingDiskImport, FailsThePassKeepsTheFileAndTheNextRunCompletesIt) {
       break;
     }
     ++points_that_failed;
+    if (status == 0) {
+      // A fault that comes once, inside a block: the block was rolled back
+      // and written again record by record, and one note says so.
+      EXPECT_FALSE(fault.for_good);
+      EXPECT_EQ(run.sink.boxes, std::vector<std::string>{});
+      std::size_t replayed = 0;
+      for (const std::string& note : run.sink.notes) {
+        if (note.find(" records were written as one block (") != std::string::npos &&
+            note.find("; the block was rolled back and written again record by record, without "
+                      "a failure") != std::string::npos) {
+          ++replayed;
+        }
+      }
+      EXPECT_EQ(replayed, 1u) << ::testing::PrintToString(run.sink.notes);
+      EXPECT_FALSE(FileExists(run.import_path));
+      EXPECT_EQ(run.Snapshot(), clean);
+      ++points_replayed;
+      continue;
+    }
     // The write step's status, after its boxes and the pass's own.
     EXPECT_EQ(status, -8) << "a run whose store failed under it";
     ASSERT_FALSE(run.sink.boxes.empty());
@@ -150,6 +172,9 @@ TEST_P(FailingDiskImport, FailsThePassKeepsTheFileAndTheNextRunCompletesIt) {
   }
   // The driver's connections went through the failing disk.
   EXPECT_GT(points_that_failed, 0);
+  if (fault.call == FailingDisk::Call::kJournalWrite && !fault.for_good) {
+    EXPECT_GT(points_replayed, 0) << "no block got past a fault that came once";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
