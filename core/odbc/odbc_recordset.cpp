@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/date_time.h"
+#include "core/fields.h"
 #include "core/row_statement.h"
 
 namespace palvo {
@@ -70,7 +71,8 @@ void BindColumns(SQLHSTMT statement, const std::vector<ColumnInfo>& kinds, bool 
 // reads as 0, as empty text and as no date.
 class RowReader : public FieldExchange {
  public:
-  explicit RowReader(const std::vector<BoundColumn>& columns) : columns_(columns) {}
+  RowReader(const std::vector<BoundColumn>& columns, std::vector<std::string>& unread_dates)
+      : columns_(columns), unread_dates_(unread_dates) {}
 
   void Long(const char*, std::int32_t& value) override {
     const BoundColumn& c = Next();
@@ -81,12 +83,13 @@ class RowReader : public FieldExchange {
     value = IsNull(c) ? 0 : c.small;
   }
   void Text(const char*, std::string& value) override { ReadText(Next(), value); }
-  void Date(const char*, OptionalDateTime& value) override {
+  void Date(const char* name, OptionalDateTime& value) override {
     const BoundColumn& c = Next();
     if (c.as_text) {
       std::string text;
       ReadText(c, text);
       value = ParseDateTime(text);  // NULL and text that is no date: no date
+      if (!IsNull(c) && !value) unread_dates_.emplace_back(BareColumnName(name));
       return;
     }
     if (IsNull(c)) {
@@ -97,7 +100,10 @@ class RowReader : public FieldExchange {
     // A stored day that the calendar has not (a zero date) is no date.
     const SQL_TIMESTAMP_STRUCT& t = c.stamp;
     value = DateTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
-    if (!IsDateTime(*value)) value.reset();
+    if (!IsDateTime(*value)) {
+      value.reset();
+      unread_dates_.emplace_back(BareColumnName(name));
+    }
   }
 
  private:
@@ -115,6 +121,7 @@ class RowReader : public FieldExchange {
   const BoundColumn& Next() { return columns_.at(index_++); }
 
   const std::vector<BoundColumn>& columns_;
+  std::vector<std::string>& unread_dates_;
   std::size_t index_ = 0;
 };
 
@@ -352,7 +359,8 @@ void OdbcRecordset::MoveNext() {
     return;
   }
   CheckOdbc(rc, SQL_HANDLE_STMT, statement);
-  RowReader reader(prepared.columns);
+  unread_dates_.clear();
+  RowReader reader(prepared.columns, unread_dates_);
   DoFieldExchange(reader);
 }
 

@@ -25,7 +25,10 @@ class OdbcRecordset : public Record {
   bool IsOpen() const;
   bool IsEOF() const;
   void MoveNext();  // throws DbError
-  void Close();     // throws DbError
+  // The date columns of the current row that hold a value that is no date
+  // and time (they read as no date); NULL is not among them.
+  const std::vector<std::string>& UnreadDates() const { return unread_dates_; }
+  void Close();  // throws DbError
 
   // Edit mode on the current row: remembers its values. CancelUpdate leaves
   // it without writing.
@@ -59,6 +62,7 @@ class OdbcRecordset : public Record {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::vector<std::string> unread_dates_;
 };
 
 }  // namespace palvo

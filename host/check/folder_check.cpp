@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "core/platform/file_access.h"
-#include "core/utf8_path.h"
-
 #include "core/platform/path_form.h"
+#include "core/utf8_path.h"
 
 namespace palvo::host {
 namespace {

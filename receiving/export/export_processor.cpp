@@ -60,7 +60,20 @@ Status ExportProcessor::WriteRecord(int level) {
   }
   if (!file_.Write(record)) return status::kWriteExport;
   ++records_written_[level - 1];
+  NoteUnreadDates(level);
   return status::kOk;
+}
+
+// A stored date that is no date and time is written as blanks; the record
+// and the pass go on.
+void ExportProcessor::NoteUnreadDates(int level) const {
+  const OdbcRecordset& row = level == 1   ? static_cast<const OdbcRecordset&>(records_->header)
+                             : level == 2 ? static_cast<const OdbcRecordset&>(records_->line)
+                                          : static_cast<const OdbcRecordset&>(records_->detail);
+  for (const std::string& column : row.UnreadDates()) {
+    Note(RecordName(level, *records_) + ": " + column +
+         " holds no date and time; its date is written blank");
+  }
 }
 
 // One line on what a complete pass did.

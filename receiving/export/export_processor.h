@@ -82,6 +82,7 @@ class ExportProcessor {
   void KeepPendingRecord();
   Status ResolvePending();
   void NoteSummary();
+  void NoteUnreadDates(int level) const;
   void CutBackFile();
 
   ExportFile file_;

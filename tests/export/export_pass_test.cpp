@@ -505,8 +505,8 @@ TEST_P(ExportPassTest, NullColumns) {
 }
 
 // A stored date that is no day of the calendar is written as 14 blanks, as
-// no date is, never as the digits of a day that does not exist. MariaDB
-// keeps such a day only when told to allow it.
+// no date is, never as the digits of a day that does not exist, and a note
+// names it. MariaDB keeps such a day only when told to allow it.
 TEST_P(ExportPassTest, StoredDayTheCalendarHasNotIsWrittenAsBlanks) {
   AddReferenceRows(store_);
   AddHeader(store_, 1);
@@ -523,6 +523,12 @@ TEST_P(ExportPassTest, StoredDayTheCalendarHasNotIsWrittenAsBlanks) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].substr(records[0].size() - 28), std::string(28, ' '));
   EXPECT_EQ(HeaderStatus(store_, 1), "1");
+  EXPECT_EQ(BeforeSummary(capture_.lines),
+            (std::vector<std::string>{
+                "note: HDR of header 1: FirstEntryDateTime holds no date and time; its date is "
+                "written blank",
+                "note: HDR of header 1: LastEntryDateTime holds no date and time; its date is "
+                "written blank"}));
 }
 
 TEST_P(ExportPassTest, LineNumberAbove32767FindsItsDetails) {
