@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/format.h"
+
 namespace palvo {
 namespace {
 
 // printf-style append; texts are never cut, whatever their length.
-__attribute__((format(gnu_printf, 2, 3))) void Append(std::string& out, const char* format, ...) {
+PALVO_PRINTF_FORMAT(2, 3) void Append(std::string& out, const char* format, ...) {
   char buffer[512];
   va_list args;
   va_start(args, format);
@@ -39,6 +41,18 @@ struct RecordText {
   bool refused = false;
 };
 
+// Formats a text as `format`, one "%-Ns" or "%Ns", does, but byte for
+// byte: a NUL in a stored text is written as it is rather than ending it.
+void AppendPadded(std::string& out, const char* format, const std::string& text) {
+  std::string blanks;
+  Append(blanks, format, "");  // the field's width
+  const std::size_t fill = blanks.size() > text.size() ? blanks.size() - text.size() : 0;
+  const bool left = format[1] == '-';
+  if (!left) out.append(fill, ' ');
+  out += text;
+  if (left) out.append(fill, ' ');
+}
+
 // Converts the text, then formats it with `format`, one "%s" such as
 // "%-20s", so that its padding counts bytes of the file.
 void AppendText(RecordText& record, const char* format, const char* field, std::string text) {
@@ -47,7 +61,7 @@ void AppendText(RecordText& record, const char* format, const char* field, std::
     record.refused = true;
     return;
   }
-  Append(record.out, format, text.c_str());
+  AppendPadded(record.out, format, text);
 }
 
 // The marker of a failed lookup: one byte that no UTF-8 text is.
@@ -58,7 +72,7 @@ bool IsLookupMarker(const std::string& text) {
 // A looked-up text; the marker of a failed lookup is written as it is.
 void AppendLookup(RecordText& record, const char* format, const char* field, std::string text) {
   if (IsLookupMarker(text)) {
-    if (!record.refused) Append(record.out, format, text.c_str());
+    if (!record.refused) AppendPadded(record.out, format, text);
     return;
   }
   AppendText(record, format, field, std::move(text));
