@@ -98,6 +98,14 @@ Conversion FileEncoding::ToUtf8(std::string& text) {
   std::string converted;
   if (decoder_.Convert(text, converted, result.bad_offset) != 0) {
     result.ok = false;
+    // A character before that byte that reads but writes back otherwise is
+    // the first fault of the text.
+    const std::string_view before = std::string_view(text).substr(0, result.bad_offset);
+    std::size_t stop = 0;
+    if (decoder_.Convert(before, converted, stop) == 0 &&
+        !ConvertsTo(encoder_, converted, before)) {
+      return FirstOneWayRead(before, converted);
+    }
     return result;
   }
   if (!ConvertsTo(encoder_, converted, text)) return FirstOneWayRead(text, converted);

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <variant>
 
+#include "core/overloaded.h"
+
 namespace palvo::asset {
 namespace {
 
@@ -82,11 +84,6 @@ constexpr AssetExportField kFields[] = {
     {"", SpareColumns{}, kSpareWidth},
     {"ScannedYN", &R::ScannedYN, 1},
     {"ScanDateTime", &R::ScanDateTime, 8},
-};
-
-template <class... Visits>
-struct Overloaded : Visits... {
-  using Visits::operator()...;
 };
 
 }  // namespace

@@ -224,7 +224,7 @@ DbError Misuse(const std::string& text) { return DbError(SQL_ERROR, text); }
 
 }  // namespace
 
-struct OdbcRecordset::Impl : StatementHolder {
+struct OdbcRecordset::Impl final : StatementHolder {
   explicit Impl(OdbcDatabase& db) : database(&db) { db.AddHolder(this); }
   ~Impl() {
     if (database != nullptr) database->RemoveHolder(this);

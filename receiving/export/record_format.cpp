@@ -6,11 +6,14 @@
 #include <utility>
 #include <variant>
 
+#include "core/format.h"
+#include "core/overloaded.h"
+
 namespace palvo {
 namespace {
 
 // printf-style append; texts are never cut, whatever their length.
-__attribute__((format(gnu_printf, 2, 3))) void Append(std::string& out, const char* format, ...) {
+PALVO_PRINTF_FORMAT(2, 3) void Append(std::string& out, const char* format, ...) {
   char buffer[512];
   va_list args;
   va_start(args, format);
@@ -41,6 +44,17 @@ struct RecordText {
   bool refused = false;
 };
 
+// Pads a text to `width` bytes, on the right or (right-aligned) on the left,
+// byte for byte: a NUL in a stored text is written as it is rather than
+// ending it.
+void AppendPadded(std::string& out, bool right_aligned, int width, const std::string& text) {
+  const auto bytes = static_cast<std::size_t>(width);
+  const std::size_t fill = bytes > text.size() ? bytes - text.size() : 0;
+  if (right_aligned) out.append(fill, ' ');
+  out += text;
+  if (!right_aligned) out.append(fill, ' ');
+}
+
 // Converts the text, then pads it to the field's width, so that its padding
 // counts bytes of the file.
 void AppendText(RecordText& record, FieldForm form, int width, const char* field,
@@ -50,7 +64,7 @@ void AppendText(RecordText& record, FieldForm form, int width, const char* field
     record.refused = true;
     return;
   }
-  Append(record.out, form == FieldForm::kRightText ? "%*s" : "%-*s", width, text.c_str());
+  AppendPadded(record.out, form == FieldForm::kRightText, width, text);
 }
 
 // The marker of a failed lookup: one byte that no UTF-8 text is.
@@ -62,7 +76,7 @@ bool IsLookupMarker(const std::string& text) {
 void AppendLookup(RecordText& record, FieldForm form, int width, const char* field,
                   std::string text) {
   if (IsLookupMarker(text)) {
-    if (!record.refused) Append(record.out, "%-*s", width, text.c_str());
+    if (!record.refused) AppendPadded(record.out, false, width, text);
     return;
   }
   AppendText(record, form, width, field, std::move(text));
@@ -92,11 +106,6 @@ void AppendNumber(RecordText& record, const ExportField<Row>& field, std::int32_
       break;  // not forms of a number
   }
 }
-
-template <class... Visits>
-struct Overloaded : Visits... {
-  using Visits::operator()...;
-};
 
 // The tag, then each field of the table in order; the lookups are made as
 // their fields come.

@@ -64,6 +64,10 @@ TEST(FileEncodingTest, RefusesFileBytesThatDoNotReadWithTheirOffset) {
       {"windows-1252", "ok\x90\x9D", 2},
       // The field ends in the middle of a character of two bytes.
       {"CP932", "\x93\x8C\x8B", 2},
+      // Found by fuzzing: before the cut character stands one that reads but
+      // writes back as other bytes (EE E3, an IBM extension); it is the
+      // first fault, not the cut at the end.
+      {"CP932", "3\xE6\x96\x0C\xAD\xEE\xE3\x82\xAC\x89", 5},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.charset + (" at " + std::to_string(refusal.bad_offset)));

@@ -204,6 +204,20 @@ TEST_F(RecordFormatTest, LongTextsAreNeverCutAndShiftLaterFields) {
   EXPECT_EQ(record.substr(206 - 28, 28), "2024030507080920241231235958");
 }
 
+// Found by fuzz/export_record_fuzzer: a stored text is written byte for
+// byte, so a NUL in it neither ends the text nor shortens a long field.
+TEST_F(RecordFormatTest, TextWithNulIsWrittenWhole) {
+  header_.PO = std::string("PO\0-0123456789-ABCDEFGHI", 25);
+  const std::string header = Header(lookup_.Function());
+  EXPECT_EQ(header.size(), 206u + 2u);
+  EXPECT_EQ(header.substr(17, 25), header_.PO);
+  EXPECT_EQ(header.substr(42, 12), Left("V-ACME", 12));
+  line_.Descr = std::string("a\0b", 3);
+  detail_.Ref1 = std::string("r\0", 2);
+  EXPECT_EQ(Line(lookup_.Function()).substr(192, 255), Left(line_.Descr, 255));
+  EXPECT_EQ(Detail(lookup_.Function()).substr(357, 30), Right(detail_.Ref1, 30));
+}
+
 TEST_F(RecordFormatTest, NumberWithoutRowGivesBlanks) {
   header_.VendorID = 8;  // no such vendor
   const std::string record = Header(lookup_.Function());
