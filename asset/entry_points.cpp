@@ -27,9 +27,12 @@ palvo::Status TakeAssetRunLock(palvo::StoreLockFile& lock) {
   if (!config.Readable() || !palvo::IsAbsolutePath(path)) return palvo::status::kOk;
   const auto start = std::chrono::steady_clock::now();
   const palvo::StoreLockFile::Result taken = lock.Take(path, palvo::kRunLockWait);
-  palvo::RecordLockWait(std::chrono::steady_clock::now() - start);
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+  palvo::RecordLockWait(waited);
   switch (taken) {
     case palvo::StoreLockFile::Result::kTaken:
+      if (waited >= palvo::kWaitWorthANote) palvo::Note(palvo::WaitedForStoreNote(waited));
+      return palvo::status::kOk;
     case palvo::StoreLockFile::Result::kNoStore:
       return palvo::status::kOk;
     case palvo::StoreLockFile::Result::kUnavailable:

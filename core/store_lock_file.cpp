@@ -99,6 +99,11 @@ StoreLockFile::Result StoreLockFile::Take(const std::string& store_path,
 
 namespace palvo {
 
+std::string WaitedForStoreNote(std::chrono::duration<double> waited) {
+  return Format("this run waited %.1f s for another run of its store to end before it started",
+                waited.count());
+}
+
 std::string StoreHeldNote(const std::string& store, const std::string& holder,
                           std::chrono::milliseconds waited) {
   // Joined, not formatted: the texts are whole whatever bytes they hold.

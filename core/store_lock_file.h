@@ -46,6 +46,12 @@ inline constexpr std::chrono::seconds kRunLockWait{60};
 std::string StoreHeldNote(const std::string& store, const std::string& holder,
                           std::chrono::milliseconds waited);
 
+// What a run says that had to wait for another run of its store before it
+// could start: how long.
+std::string WaitedForStoreNote(std::chrono::duration<double> waited);
+// From this wait on, a run says how long it waited.
+inline constexpr std::chrono::seconds kWaitWorthANote{1};
+
 // What a run says that goes on without its store's run lock: which store,
 // why the lock could not be had, and what that leaves open.
 std::string UnlockedRunNote(const std::string& store, const std::string& reason);

@@ -3,6 +3,7 @@
 
 #include "core/frame.h"
 #include "core/run_record.h"
+#include "core/store_lock_file.h"
 #include "receiving/export/export_processor.h"
 #include "receiving/store/receiving_run_lock.h"
 
@@ -15,8 +16,10 @@ extern "C" __attribute__((visibility("default"))) std::int16_t Aft(void) {
         palvo::ReceivingRunLock lock;
         const auto start = std::chrono::steady_clock::now();
         const palvo::Status taken = lock.Take();
-        palvo::RecordLockWait(std::chrono::steady_clock::now() - start);
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+        palvo::RecordLockWait(waited);
         if (taken != palvo::status::kOk) return taken;
+        if (waited >= palvo::kWaitWorthANote) palvo::Note(palvo::WaitedForStoreNote(waited));
         return processor.Export();
       });
 }

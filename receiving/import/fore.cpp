@@ -5,6 +5,7 @@
 #include "core/frame.h"
 #include "core/report.h"
 #include "core/run_record.h"
+#include "core/store_lock_file.h"
 #include "receiving/import/import_passes.h"
 #include "receiving/import/import_processor.h"
 #include "receiving/store/receiving_run_lock.h"
@@ -17,8 +18,10 @@ extern "C" __attribute__((visibility("default"))) std::int16_t Fore(void) {
         palvo::ReceivingRunLock lock;
         const auto start = std::chrono::steady_clock::now();
         const palvo::Status taken = lock.Take();
-        palvo::RecordLockWait(std::chrono::steady_clock::now() - start);
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+        palvo::RecordLockWait(waited);
         if (taken != palvo::status::kOk) return taken;
+        if (waited >= palvo::kWaitWorthANote) palvo::Note(palvo::WaitedForStoreNote(waited));
         // Settings that cannot be read leave no import file to find; that
         // must fail the call rather than pass for "nothing to import".
         palvo::SettingsReadWatch settings;

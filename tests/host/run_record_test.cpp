@@ -135,6 +135,7 @@ TEST_P(RunRecordTest, EveryCallLeavesOneRecordOfWhatItDid) {
 
 // The wait for another run's lock is in the record.
 TEST_P(RunRecordTest, RecordSaysHowLongTheCallWaitedForTheLock) {
+  Outcome waited;
   if (GetParam() == Engine::kMariaDB) {
     // The server's lock, held by a session of the test's own.
     store_.Exec("SELECT GET_LOCK('palvo.recvlink." + store_.Settings()["MySQL_DB"] + "', 0)");
@@ -142,7 +143,7 @@ TEST_P(RunRecordTest, RecordSaysHowLongTheCallWaitedForTheLock) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       store_.Exec("SELECT RELEASE_LOCK('palvo.recvlink." + store_.Settings()["MySQL_DB"] + "')");
     });
-    EXPECT_EQ(Conduit({"aft"}).exit_status, 0);
+    waited = Conduit({"aft"});
     release.join();
   } else {
     const std::string lock = store_.Settings()["MySQL_DB"] + ".lock";
@@ -153,9 +154,15 @@ TEST_P(RunRecordTest, RecordSaysHowLongTheCallWaitedForTheLock) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       close(fd);
     });
-    EXPECT_EQ(Conduit({"aft"}).exit_status, 0);
+    waited = Conduit({"aft"});
     release.join();
   }
+  EXPECT_EQ(waited.exit_status, 0) << waited.err;
+  // And the call says so.
+  EXPECT_NE(waited.err.find("note: this run waited "), std::string::npos) << waited.err;
+  EXPECT_NE(waited.err.find(" s for another run of its store to end before it started\n"),
+            std::string::npos)
+      << waited.err;
   const std::vector<json> records = Records(runs_path_);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_GE(records[0]["lock_wait_seconds"].get<double>(), 0.5) << records[0].dump();
