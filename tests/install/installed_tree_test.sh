@@ -63,8 +63,10 @@ run_flow() {  # name prefix
     man -l "$prefix/share/man/man1/conduit.1" >/dev/null 2>&1 || fail "manual page does not format"
   fi
 
-  "$conduit" --help | grep -q "usage: conduit" || fail "conduit --help"
-  if "$conduit" --help | grep -q -- "--version"; then
+  # Read whole first: grep -q leaving a pipe early would end the writer.
+  "$conduit" --help >"$work/help.txt" || fail "conduit --help exits with $?"
+  grep -q "usage: conduit" "$work/help.txt" || fail "conduit --help"
+  if grep -q -- "--version" "$work/help.txt"; then
     "$conduit" --version | grep -q "[0-9]" || fail "conduit --version prints no version"
   fi
 
