@@ -107,20 +107,19 @@ TEST_F(FileSafetyTest, ReplacedExportFileIsNeverCut) {
   ASSERT_TRUE(earlier.Open(path_));
   ASSERT_TRUE(earlier.Write("HDR stale\r\n"));
   ASSERT_TRUE(earlier.Close());
-  const FileIdentity written = *IdentityAt(path_);
   earlier.Release();
-  // Another program replaces the file with one of the same length.
+  // Another program replaces the file with one of the same length; the
+  // next pass, failing before it writes, leaves it as it is.
   ASSERT_TRUE(ReplaceFile(fresh, path_)) << "MoveFileEx error " << GetLastError();
   ExportFile next;
   ASSERT_TRUE(next.Open(path_));
-  EXPECT_FALSE(next.CutEarlierRecords(written, 13, 11));
-  EXPECT_TRUE(next.Close());
-  next.Release();
+  EXPECT_EQ(next.CutBack(), ExportFile::CutResult::kNothingToCut);
   EXPECT_EQ(ReadFile(path_), "HDR earlier\r\nHDR other\r\n");
 }
 
 TEST_F(FileSafetyTest, SecondRunSeesWhoHoldsTheStoreAndSinceWhen) {
   const std::string store = dir_.File("store.db");
+  WriteFile(store, "");  // a lock file is taken only beside a store that exists
   StoreLockFile first;
   ASSERT_EQ(first.Take(store, milliseconds(0)), StoreLockFile::Result::kTaken);
 

@@ -73,17 +73,17 @@ TEST_F(NonAsciiPathTest, ReceivingImportExportAndTheRecordOfAnEarlierPass) {
   EXPECT_FALSE(FileExists(import_path));
 
   // An earlier pass wrote header 1's records and could not mark it; its
-  // record beside the export file says so. This pass cuts them off and
-  // writes header 1 again.
+  // record beside the export file says so. This pass marks header 1 and
+  // does not write it again.
   AddReferenceRows(store);
   AddHeader(store, 1);
   AddLine(store, 1, 1);
-  WriteFile(export_path, "EARLIER\r\nSTALE\r\n");
+  WriteFile(export_path, "EARLIER\r\nHDR 1 as written\r\n");
   const std::optional<FileIdentity> file = IdentityAt(export_path);
   ASSERT_TRUE(file);
   PendingExport pending;
   pending.offset = 9;
-  pending.length = 7;
+  pending.length = 17;
   pending.device = file->volume;
   pending.inode = file->index;
   pending.headers = {1};
@@ -91,11 +91,10 @@ TEST_F(NonAsciiPathTest, ReceivingImportExportAndTheRecordOfAnEarlierPass) {
 
   EXPECT_EQ(CallPlugin("recvlink.dll", "Aft"), 0) << Report();
 
-  const std::string text = ReadFile(export_path);
-  EXPECT_TRUE(text.starts_with("EARLIER\r\nHDR")) << text;
-  EXPECT_EQ(text.find("STALE"), std::string::npos) << text;
+  EXPECT_EQ(ReadFile(export_path), "EARLIER\r\nHDR 1 as written\r\n");
   EXPECT_FALSE(FileExists(PendingExport::PathFor(export_path)));
-  EXPECT_NE(Report().find("its records were cut off " + export_path), std::string::npos)
+  EXPECT_NE(Report().find("an earlier pass wrote the records of 1 headers to " + export_path),
+            std::string::npos)
       << Report();
   EXPECT_EQ(HeaderStatus(store, 1), "1");
 }
