@@ -1,11 +1,8 @@
-#include <chrono>
 #include <cstdint>
 
 #include "core/datastore_config.h"
 #include "core/frame.h"
 #include "core/report.h"
-#include "core/run_record.h"
-#include "core/store_lock_file.h"
 #include "receiving/import/import_passes.h"
 #include "receiving/import/import_processor.h"
 #include "receiving/store/receiving_run_lock.h"
@@ -16,12 +13,9 @@ extern "C" __attribute__((visibility("default"))) std::int16_t Fore(void) {
   return palvo::RunEntryPoint<palvo::ImportProcessor>(
       "recvlink", "Fore", palvo::kReceivingSettings, [](palvo::ImportProcessor& processor) {
         palvo::ReceivingRunLock lock;
-        const auto start = std::chrono::steady_clock::now();
-        const palvo::Status taken = lock.Take();
-        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
-        palvo::RecordLockWait(waited);
-        if (taken != palvo::status::kOk) return taken;
-        if (waited >= palvo::kWaitWorthANote) palvo::Note(palvo::WaitedForStoreNote(waited));
+        if (const palvo::Status taken = lock.TakeForRun(); taken != palvo::status::kOk) {
+          return taken;
+        }
         // Settings that cannot be read leave no import file to find; that
         // must fail the call rather than pass for "nothing to import".
         palvo::SettingsReadWatch settings;

@@ -3,6 +3,7 @@
 #include "core/platform/path_form.h"
 #include "core/quiet_settings.h"
 #include "core/report.h"
+#include "core/run_record.h"
 #include "receiving/store/receiving_session.h"
 
 namespace palvo {
@@ -69,6 +70,15 @@ Status ReceivingRunLock::TakeFile(const std::string& store, std::chrono::millise
   }
   Note(StoreHeldNote(store, file_.Holder(), wait));
   return status::kOpenSession;
+}
+
+Status ReceivingRunLock::TakeForRun() {
+  const auto start = std::chrono::steady_clock::now();
+  const Status taken = Take();
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+  RecordLockWait(waited);
+  if (taken == status::kOk && waited >= kWaitWorthANote) Note(WaitedForStoreNote(waited));
+  return taken;
 }
 
 }  // namespace palvo

@@ -23,6 +23,9 @@ class ReceivingRunLock {
   // absolute: the pass refuses them with its own reports). -2 with one note
   // when another run holds the store for longer than `wait`.
   Status Take(std::chrono::milliseconds wait = kRunLockWait);
+  // Take for a Fore or Aft call: the wait goes into the call's run record,
+  // and a run that had to wait says how long.
+  Status TakeForRun();
 
   // The server lock's name for a database.
   static std::string LockName(const std::string& database);
