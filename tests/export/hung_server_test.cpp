@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -17,24 +18,24 @@
 namespace palvo::testing {
 namespace {
 
-// Connect strings carry no port, so the silent server listens on the
-// MariaDB port of a loopback address of its own.
-constexpr const char* kSilentServer = "127.0.0.23";
-
 // A server that accepts connections (the kernel completes them into the
-// backlog) and never says a word.
-UniqueFd SilentListener() {
+// backlog) and never says a word, on a free port of the test server's
+// address. `server` is its "host:port".
+UniqueFd SilentListener(std::string& server) {
+  const char* host = std::getenv("PALVO_TEST_MYSQL_SERVER");
+  const std::string address_text = host != nullptr && *host != '\0' ? host : "127.0.0.1";
   UniqueFd listener(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  const int yes = 1;
-  setsockopt(listener.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_port = htons(3306);
-  inet_pton(AF_INET, kSilentServer, &address.sin_addr);
+  address.sin_port = 0;
+  inet_pton(AF_INET, address_text.c_str(), &address.sin_addr);
+  socklen_t length = sizeof address;
   if (bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener.get(), 16) != 0) {
-    ADD_FAILURE() << "cannot listen on " << kSilentServer << ":3306";
+      listen(listener.get(), 16) != 0 ||
+      getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ADD_FAILURE() << "cannot listen on " << address_text;
   }
+  server = address_text + ":" + std::to_string(ntohs(address.sin_port));
   return listener;
 }
 
@@ -50,13 +51,14 @@ class ShortNetworkTimeouts {
 TEST(HungServerTest, ExportEndsWithTheFailedOpenAndItsBoxes) {
   TestStore store(Engine::kMariaDB, false);
   TempDir dir;
+  std::string silent_server;
+  const UniqueFd listener = SilentListener(silent_server);
   std::map<std::string, std::string> values = store.Settings();
-  values["MySQL_Server"] = kSilentServer;
+  values["MySQL_Server"] = silent_server;
   values["ForeAftDll"] = "recvlink.so";
   values["ForeAftImportFile"] = dir.File("import.txt");
   values["ForeAftExportFile"] = dir.File("receipts.txt");
   SettingsFile settings(values);
-  const UniqueFd listener = SilentListener();
   const ShortNetworkTimeouts timeouts;
   CaptureSink capture;
 
