@@ -9,7 +9,6 @@
 
 #include "core/format.h"
 #include "core/platform/file_stream.h"
-#include "core/platform/local_time.h"
 #include "core/platform/message_box.h"
 #include "core/platform/process.h"
 #include "core/progress.h"
@@ -56,14 +55,7 @@ void RecordLine(std::string_view line) {
 
 std::string ReportFileLine(std::string_view module, long pid, long long now,
                            std::string_view text) {
-  const std::time_t seconds = static_cast<std::time_t>(now);
-  long offset = 0;  // seconds east of UTC, daylight saving time included
-  const std::tm local = LocalTime(seconds, offset);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-  const long minutes = (offset < 0 ? -offset : offset) / 60;
-  std::string line =
-      Format("%s%c%02ld:%02ld ", stamp, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+  std::string line = IsoLocalTime(now) + " ";
   line.append(module);
   line += Format("[%ld] ", pid);
   line.append(text);

@@ -1,9 +1,10 @@
 #include "host/check/import_file_check.h"
 
 #include <cstdio>
-#include <memory>
 
+#include "core/file_handle.h"
 #include "core/format.h"
+#include "core/platform/file_stream.h"
 #include "core/text.h"
 
 namespace palvo::host {
@@ -13,14 +14,10 @@ namespace {
 // quickly whatever the size of the file.
 constexpr std::size_t kSampleBytes = 64 * 1024;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // The first bytes of the file, cut after the last complete line when the
 // file goes on; false when it cannot be read.
 bool ReadStart(const std::string& path, std::string& start) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  FilePtr file(OpenFile(path, "r"));
   if (!file) return false;
   start.resize(kSampleBytes + 1);
   start.resize(std::fread(start.data(), 1, start.size(), file.get()));

@@ -27,14 +27,8 @@ bool PendingExport::Save(const std::string& path) const {
 std::optional<PendingExport> PendingExport::Load(const std::string& path) {
   // Opened by its UTF-8 path, as every file is (a file stream would take it
   // in the narrow code page on Windows).
-  FilePtr file(OpenFile(path, "r"));
-  if (!file) return std::nullopt;
   std::string content;
-  char chunk[512];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
-    content.append(chunk, got);
-  }
-  if (std::ferror(file.get())) return std::nullopt;
+  if (!ReadWholeFile(path, content)) return std::nullopt;
   std::istringstream in(content);
   PendingExport pending;
   std::string word;
