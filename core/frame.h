@@ -46,9 +46,12 @@ Status RunEntryPoint(const char* module, const char* call, const SettingsVariant
     result = RunProcessor<Processor>(run);
     // The notes a quiet call held back explain its failure.
     if (result != status::kOk) scope.ShowHeldNotes();
+    // The settings are read once more only for a record that goes somewhere.
     try {
-      DescribeStore(record, ReadSettingsQuietly(variant), variant, call);
-      record.Finish(result);
+      if (RunRecordWanted()) {
+        DescribeStore(record, ReadSettingsQuietly(variant), variant, call);
+        record.Finish(result);
+      }
     } catch (...) {
     }
   } catch (...) {

@@ -164,6 +164,10 @@ void RunRecord::Finish(Status status) {
   }
 }
 
+bool RunRecordWanted() {
+  return NamedFile("PALVO_RUNS") != nullptr || NamedFile("PALVO_METRICS") != nullptr;
+}
+
 RunRecord* CurrentRunRecord() { return current_record; }
 
 ScopedRunRecord::ScopedRunRecord(RunRecord& record) : previous_(current_record) {

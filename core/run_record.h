@@ -67,6 +67,9 @@ class RunRecord {
   const void* report_scope_ = nullptr;
 };
 
+// Whether PALVO_RUNS or PALVO_METRICS names a file the record goes to.
+bool RunRecordWanted();
+
 // The record of the call in progress; nullptr outside a call.
 RunRecord* CurrentRunRecord();
 
