@@ -22,42 +22,25 @@ std::string FolderProblem(const std::string& folder, Access access) {
   return error == 0 ? "" : std::strerror(error);
 }
 
-// What a relative path in the setting means for the runs.
-std::string RelativeProblem(const char* setting, const std::string& file) {
-  return std::string(setting) + " \"" + file +
-         "\" is not an absolute path: it names a file in whatever folder the conduit is started "
-         "from; give the full path";
-}
-
-// A relative path the passes refuse: one FAILED line, and true.
-bool RefusedAsRelative(const char* name, const char* setting, const std::string& file,
-                       RelativePaths relative, int status, CheckList& list) {
-  if (relative != RelativePaths::kRefused || IsAbsolutePath(file)) return false;
+// A relative path, which the passes refuse: one FAILED line, and true.
+bool RefusedAsRelative(const char* name, const char* setting, const std::string& file, int status,
+                       CheckList& list) {
+  if (IsAbsolutePath(file)) return false;
   list.Fail(name, std::string(setting) + " must be an absolute path, not \"" + file +
                       "\": the pass does nothing and returns " + std::to_string(status) +
                       "; give the full path");
   return true;
 }
 
-// The closing line of a folder that allows what the pass needs.
-void FolderUsable(const char* name, const char* setting, const std::string& file,
-                  const std::string& usable, CheckList& list) {
-  if (IsAbsolutePath(file)) {
-    list.Pass(name, usable);
-  } else {
-    list.Warn(name, usable + ", but " + RelativeProblem(setting, file));
-  }
-}
-
 }  // namespace
 
-void CheckImportFolder(const std::string& import_file, RelativePaths relative, CheckList& list) {
+void CheckImportFolder(const std::string& import_file, CheckList& list) {
   const char* name = "import folder";
   if (import_file.empty()) {
     list.Pass(name, "ForeAftImportFile is empty: Fore has nothing to import");
     return;
   }
-  if (RefusedAsRelative(name, "ForeAftImportFile", import_file, relative, -12, list)) return;
+  if (RefusedAsRelative(name, "ForeAftImportFile", import_file, -12, list)) return;
   const std::string folder = FolderOf(import_file);
   if (std::string problem = FolderProblem(folder, Access::kRead); !problem.empty()) {
     list.Fail(name, folder + " cannot be read (" + problem +
@@ -71,16 +54,16 @@ void CheckImportFolder(const std::string& import_file, RelativePaths relative, C
                         "); give the conduit's user read access");
     return;
   }
-  FolderUsable(name, "ForeAftImportFile", import_file, folder + " is readable", list);
+  list.Pass(name, folder + " is readable");
 }
 
-void CheckExportFolder(const std::string& export_file, RelativePaths relative, CheckList& list) {
+void CheckExportFolder(const std::string& export_file, CheckList& list) {
   const char* name = "export folder";
   if (export_file.empty()) {
     list.Fail(name, "ForeAftExportFile is empty: Aft has nowhere to write; set it in the settings");
     return;
   }
-  if (RefusedAsRelative(name, "ForeAftExportFile", export_file, relative, -14, list)) return;
+  if (RefusedAsRelative(name, "ForeAftExportFile", export_file, -14, list)) return;
   const std::string folder = FolderOf(export_file);
   if (std::string problem = FolderProblem(folder, Access::kWrite); !problem.empty()) {
     list.Fail(name, folder + " is not writable (" + problem +
@@ -94,7 +77,7 @@ void CheckExportFolder(const std::string& export_file, RelativePaths relative, C
                         "); give the conduit's user write access");
     return;
   }
-  FolderUsable(name, "ForeAftExportFile", export_file, folder + " is writable", list);
+  list.Pass(name, folder + " is writable");
 }
 
 }  // namespace palvo::host

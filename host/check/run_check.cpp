@@ -158,14 +158,12 @@ int RunCheck(const std::string& plugin_argument) {
     }
     FileEncoding encoding;
     const bool encoding_usable = CheckFileEncoding(*config, encoding, list);
-    const RelativePaths relative =
-        plugin == Plugin::kAsset ? RelativePaths::kFromWorkingFolder : RelativePaths::kRefused;
-    CheckImportFolder(config->ForeAftImportFile, relative, list);
-    if (encoding_usable &&
-        (relative != RelativePaths::kRefused || IsAbsolutePath(config->ForeAftImportFile))) {
+    // Both plug-ins refuse relative import and export files.
+    CheckImportFolder(config->ForeAftImportFile, list);
+    if (encoding_usable && IsAbsolutePath(config->ForeAftImportFile)) {
       CheckImportFileEncoding(config->ForeAftImportFile, encoding, list);
     }
-    CheckExportFolder(config->ForeAftExportFile, relative, list);
+    CheckExportFolder(config->ForeAftExportFile, list);
   }
   return list.Finish() ? kAllSucceeded : kSomeFailed;
 }

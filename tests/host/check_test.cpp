@@ -244,19 +244,19 @@ TEST_F(AssetCheckTest, GoodStorePassesAndFaultsFail) {
   EXPECT_TRUE(Lines(outcome.out).back().starts_with("check: nothing failed, 1 warning in "))
       << outcome.out;
 
-  // Relative import and export paths work for the asset plug-in, from the
-  // folder the conduit is started in: a warning each.
+  // Relative import and export paths are refused by the asset passes, as
+  // by the receiving ones: a FAILED line each, with the status of the run.
   Values from_folder = values_;
   from_folder["ForeAftImportFile"] = "assets.txt";
   from_folder["ForeAftExportFile"] = "assets.out";
   outcome = Check(from_folder);
-  EXPECT_EQ(outcome.exit_status, 0) << outcome.out;
-  EXPECT_NE(outcome.out.find("warn    import folder: . is readable, but ForeAftImportFile "
-                             "\"assets.txt\" is not an absolute path"),
+  EXPECT_EQ(outcome.exit_status, 1) << outcome.out;
+  EXPECT_NE(outcome.out.find("FAILED  import folder: ForeAftImportFile must be an absolute path, "
+                             "not \"assets.txt\": the pass does nothing and returns -12"),
             std::string::npos)
       << outcome.out;
-  EXPECT_NE(outcome.out.find("warn    export folder: . is writable, but ForeAftExportFile "
-                             "\"assets.out\" is not an absolute path"),
+  EXPECT_NE(outcome.out.find("FAILED  export folder: ForeAftExportFile must be an absolute path, "
+                             "not \"assets.out\": the pass does nothing and returns -14"),
             std::string::npos)
       << outcome.out;
 
