@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/odbc/dialect.h"
 #include "core/platform/settings_store.h"
 #include "core/report.h"
 #include "core/text.h"
@@ -151,7 +152,7 @@ DataStoreConfig::DataStoreConfig(const SettingsVariant& variant) {
         return;
       }
       // An SQLite store is a file and has no password to miss.
-      if (item == "PWD" && !mssql && field.empty() && !EqualsIgnoringCase(Driver, "SQLite3")) {
+      if (item == "PWD" && !mssql && field.empty() && !IsSqliteDriver(Driver)) {
         NoteOnce("Warning: MySQL_PWD is empty (" + path_ + ")");
       }
     }

@@ -63,8 +63,4 @@ RowStatement UpdateStatement(std::string_view table, const std::vector<ColumnInf
   return statement;
 }
 
-std::string SqliteNativeSql(const std::string& sql) {
-  return EqualsIgnoringCase(Trim(sql), kIdentityQuery) ? kSqliteIdentityQuery : sql;
-}
-
 }  // namespace palvo

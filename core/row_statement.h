@@ -54,9 +54,5 @@ RowStatement UpdateStatement(std::string_view table, const std::vector<ColumnInf
 // The query that reads the key of the row added last, as the application
 // writes it.
 inline constexpr char kIdentityQuery[] = "select @@identity as ID";
-// What an SQLite engine runs for it.
-inline constexpr char kSqliteIdentityQuery[] = "select last_insert_rowid() as ID";
-// `sql` as an SQLite engine runs it: the identity query rewritten.
-std::string SqliteNativeSql(const std::string& sql);
 
 }  // namespace palvo

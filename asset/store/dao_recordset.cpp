@@ -4,6 +4,7 @@
 
 #include "asset/store/sqlite_error.h"
 #include "core/date_time.h"
+#include "core/odbc/dialect.h"
 #include "core/text.h"
 
 namespace palvo::asset {
@@ -103,7 +104,7 @@ DaoRecordset::~DaoRecordset() {
 void DaoRecordset::Open(const std::string& sql, const std::vector<std::string>& params) {
   Close();
   sqlite3* db = database_.Handle();
-  sqlite3_stmt* statement = queries_.Get(db, SqliteNativeSql(sql));
+  sqlite3_stmt* statement = queries_.Get(db, NativeSql(Engine::kSQLite, sql));
   for (std::size_t i = 0; i < params.size(); ++i) {
     const std::string& param = params[i];
     if (sqlite3_bind_text(statement, static_cast<int>(i + 1), param.data(),

@@ -1,6 +1,7 @@
 #include "asset/store/sqlite_database.h"
 
 #include "asset/store/sqlite_error.h"
+#include "core/odbc/dialect.h"
 #include "core/row_statement.h"
 
 namespace palvo::asset {
@@ -48,7 +49,7 @@ sqlite3* SqliteDatabase::Handle() const {
 }
 
 sqlite3_stmt* SqliteDatabase::Prepare(const std::string& sql) {
-  return statements_.Get(Handle(), SqliteNativeSql(sql));
+  return statements_.Get(Handle(), NativeSql(Engine::kSQLite, sql));
 }
 
 void SqliteDatabase::Run(sqlite3_stmt* statement) {

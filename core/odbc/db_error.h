@@ -28,4 +28,11 @@ class DbError : public std::exception {
   std::string state_;
 };
 
+// An open refused because the driver's engine is none the plug-ins can
+// write to; the text names what the driver reported.
+class UnsupportedEngineError : public DbError {
+ public:
+  using DbError::DbError;
+};
+
 }  // namespace palvo

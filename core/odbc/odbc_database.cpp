@@ -227,7 +227,13 @@ bool OdbcDatabase::Open(const std::string& connect_string) {
     SQLRETURN info_rc = SQLGetInfo(connection_.get(), type, buffer, sizeof buffer, &length);
     return SQL_SUCCEEDED(info_rc) ? std::string(buffer) : std::string();
   };
-  dbms_name_ = info(SQL_DBMS_NAME);
+  const std::string dbms_name = info(SQL_DBMS_NAME);
+  const std::optional<Engine> engine = EngineOfDbmsName(dbms_name);
+  if (!engine) {
+    Close();
+    throw UnsupportedEngineError(SQL_ERROR, UnsupportedEngineText(dbms_name));
+  }
+  engine_ = *engine;
   identifier_quote_ = info(SQL_IDENTIFIER_QUOTE_CHAR);
   if (identifier_quote_ == " ") identifier_quote_.clear();
 
@@ -257,7 +263,6 @@ void OdbcDatabase::Close() {
   in_transaction_ = false;
   autocommit_ = true;
   engine_timeout_ = -1;
-  dbms_name_.clear();
   identifier_quote_.clear();
 }
 
@@ -267,11 +272,10 @@ void OdbcDatabase::SetQueryTimeout(int seconds) {
 }
 
 void OdbcDatabase::ApplyEngineTimeout() {
-  // MariaDB Connector/ODBC ignores the statement attribute; the server's own
-  // limit stands in for it. (MariaDB only: MySQL has no such variable.)
-  if (dbms_name_ == "MariaDB") {
-    ExecuteSql("SET SESSION max_statement_time=" + std::to_string(query_timeout_));
-  }
+  // Where the driver ignores the statement attribute, the server's own limit
+  // stands in for it.
+  const std::string sql = EngineTimeoutSql(engine_, query_timeout_);
+  if (!sql.empty()) ExecuteSql(sql);
   engine_timeout_ = query_timeout_;
 }
 
@@ -359,7 +363,7 @@ void OdbcDatabase::Rollback() {
   if (!open_ || !in_transaction_) return;
   const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
   in_transaction_ = false;
-  if (SQL_SUCCEEDED(rc) || dbms_name_ != "SQLite") return;
+  if (SQL_SUCCEEDED(rc) || !RebeginsAfterFailedRollback(engine_)) return;
   // SQLite rolls a transaction back by itself when a write fails for a full
   // disk or an I/O error; the driver's ROLLBACK then fails, and the driver
   // goes on as if the transaction were still open, so that the statements
@@ -378,10 +382,6 @@ void OdbcDatabase::CommitIfNoTransaction() {
   if (!open_ || autocommit_ || in_transaction_) return;
   CheckOdbc(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT), SQL_HANDLE_DBC,
             connection_.get());
-}
-
-std::string OdbcDatabase::NativeSql(const std::string& sql) const {
-  return dbms_name_ == "SQLite" ? SqliteNativeSql(sql) : sql;
 }
 
 }  // namespace palvo

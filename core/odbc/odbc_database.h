@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/odbc/db_error.h"
+#include "core/odbc/dialect.h"
 #include "core/odbc/odbc_api.h"
 #include "core/odbc/odbc_handle.h"
 #include "core/odbc/statement_holder.h"
@@ -46,7 +47,8 @@ class OdbcDatabase {
   // never prompting. Returns true when open, false when the driver reported
   // a cancelled login (SQL_NO_DATA); throws DbError on any other failure.
   // A connect string without a driver name fails without asking the driver
-  // manager.
+  // manager; a session of an engine that none of the dialect's is closed
+  // again, with UnsupportedEngineError.
   bool Open(const std::string& connect_string);
   bool IsOpen() const;
   void Close();  // never throws
@@ -76,12 +78,13 @@ class OdbcDatabase {
   // Commits a write run outside any transaction once autocommit is off.
   void CommitIfNoTransaction();
 
-  // The DBMS name the driver reports: "MariaDB", "SQLite", ...
-  const std::string& DbmsName() const { return dbms_name_; }
+  // The engine of the open session, decided at the open from the DBMS name
+  // the driver reports.
+  Engine engine() const { return engine_; }
 
   // The statement actually run for `sql`: "select @@identity as ID" becomes
   // the store's own new-key query where the store does not answer it.
-  std::string NativeSql(const std::string& sql) const;
+  std::string NativeSql(const std::string& sql) const { return palvo::NativeSql(engine_, sql); }
 
   // For the layer: a new statement handle on the open session; throws
   // DbError when the session is not open.
@@ -90,8 +93,10 @@ class OdbcDatabase {
 
   // The query time-out in seconds (0: none), to set on every statement.
   int QueryTimeout() const { return query_timeout_; }
-  // The driver's quote for identifiers; empty when it has none.
-  const std::string& IdentifierQuote() const { return identifier_quote_; }
+  // How the generated write statements quote identifiers on this session.
+  IdentifierQuotes GeneratedQuotes() const {
+    return GeneratedIdentifierQuotes(engine_, identifier_quote_);
+  }
   // Registers a holder of statement handles for the lifetime of both.
   void AddHolder(StatementHolder* holder);
   void RemoveHolder(StatementHolder* holder);
@@ -105,9 +110,9 @@ class OdbcDatabase {
   bool in_transaction_ = false;
   bool autocommit_ = true;  // the connection's own setting
   int query_timeout_ = 0;
-  int engine_timeout_ = -1;  // the engine's own limit as set on this session
-  std::string dbms_name_;
-  std::string identifier_quote_;
+  int engine_timeout_ = -1;          // the engine's own limit as set on this session
+  Engine engine_ = Engine::kSQLite;  // meaningful while open
+  std::string identifier_quote_;     // the driver's; empty when it has none
   std::vector<StatementHolder*> holders_;
   // The statements of ExecuteForKeys, with the keys each is bound to.
   struct KeyStatement {

@@ -304,10 +304,7 @@ struct OdbcRecordset::Impl final : StatementHolder {
     return statement;
   }
 
-  IdentifierQuotes Quotes() const {
-    const std::string& quote = Database().IdentifierQuote();
-    return {quote, quote};
-  }
+  IdentifierQuotes Quotes() const { return Database().GeneratedQuotes(); }
 
   OdbcDatabase* database;  // null once the session object is gone
   // By text, hashed: no statement text is compared along a tree.
@@ -349,7 +346,7 @@ void OdbcRecordset::MoveNext() {
   if (!prepared.columns_bound) {
     // The SQLite driver misreads some of the engine's own date forms ("HH:MM"
     // without seconds); its dates are read as text by the store's own rule.
-    BindColumns(statement, ListColumns(*this), impl_->Database().DbmsName() == "SQLite",
+    BindColumns(statement, ListColumns(*this), ReadsDatesAsText(impl_->Database().engine()),
                 prepared.columns);
     prepared.columns_bound = true;
   }

@@ -1,5 +1,7 @@
 #include "core/odbc/server_lock.h"
 
+#include <thread>
+
 namespace palvo {
 
 std::string QueryValue(OdbcDatabase& session, const std::string& sql,
@@ -40,14 +42,26 @@ ServerLock::Result ServerLock::Take(OdbcDatabase& session, const std::string& na
                                     std::chrono::seconds wait) {
   holder_.clear();
   problem_.clear();
-  const bool sql_server = session.DbmsName() == "Microsoft SQL Server";
+  const std::optional<ServerLockSql> sql = ServerLockOf(session.engine());
+  if (!sql) {
+    problem_ = std::string("the engine ") + EngineName(session.engine()) + " has no server lock";
+    return Result::kUnavailable;
+  }
   std::string taken;
   try {
-    const std::string seconds = std::to_string(wait.count());
-    // sp_getapplock waits in milliseconds.
-    taken = sql_server ? QueryValue(session, kSqlServerGetLock,
-                                    {name, std::to_string(wait.count() * 1000)})
-                       : QueryValue(session, kMariaDbGetLock, {name, seconds});
+    if (sql->polls) {
+      // Asked again every 100 ms until the wait is over.
+      const auto until = std::chrono::steady_clock::now() + wait;
+      while ((taken = QueryValue(session, sql->take, {name})) == "0" &&
+             std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    } else {
+      const auto count = sql->wait_in_ms
+                             ? std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()
+                             : wait.count();
+      taken = QueryValue(session, sql->take, {name, std::to_string(count)});
+    }
   } catch (const DbError& error) {
     problem_ = "the server refused the lock: " + error.Text();
     return Result::kUnavailable;
@@ -60,9 +74,9 @@ ServerLock::Result ServerLock::Take(OdbcDatabase& session, const std::string& na
   }
   // Held: who holds it is only for the note, so a failed look-up names
   // no one.
-  if (!sql_server) {
+  if (!sql->holder.empty()) {
     try {
-      const std::string connection = QueryValue(session, kMariaDbLockHolder, {name});
+      const std::string connection = QueryValue(session, sql->holder, {name});
       if (!connection.empty()) holder_ = "connection " + connection;
     } catch (const DbError&) {
     }

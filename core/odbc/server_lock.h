@@ -6,18 +6,9 @@
 #include "core/odbc/odbc_database.h"
 
 // The run lock of a store on a database server: a named lock that belongs to
-// one session (MariaDB/MySQL GET_LOCK, SQL Server sp_getapplock with the
-// session as owner) and ends with it, so a run that dies gives it up.
+// one session and ends with it (the engine's statements: ServerLockOf), so a
+// run that dies gives it up.
 namespace palvo {
-
-// The statement that takes the lock named by the first parameter, waiting
-// the second parameter's seconds; its one result is 1 when taken.
-inline constexpr const char* kMariaDbGetLock = "SELECT GET_LOCK(?, ?)";
-// The connection that holds the lock named by the parameter, or NULL.
-inline constexpr const char* kMariaDbLockHolder = "SELECT IS_USED_LOCK(?)";
-inline constexpr const char* kSqlServerGetLock =
-    "DECLARE @result int; EXEC @result = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
-    "@LockOwner = 'Session', @LockTimeout = ?; SELECT CASE WHEN @result >= 0 THEN 1 ELSE 0 END";
 
 class ServerLock {
  public:

@@ -65,20 +65,8 @@ const std::vector<Table>& Tables() {
   return tables;
 }
 
-bool IsMariaDb(const OdbcDatabase& db) {
-  return db.DbmsName().find("MariaDB") != std::string::npos ||
-         db.DbmsName().find("MySQL") != std::string::npos;
-}
-
-// The engine part of the schema files' names.
-std::string SchemaEngine(const OdbcDatabase& db) {
-  if (IsMariaDb(db)) return "mariadb";
-  if (db.DbmsName().find("SQLite") != std::string::npos) return "sqlite";
-  return "mssql";
-}
-
 std::string SchemaFile(const OdbcDatabase& db) {
-  return "schema/receiving." + SchemaEngine(db) + ".sql";
+  return std::string("schema/receiving.") + SchemaFilePart(db.engine()) + ".sql";
 }
 
 // The version the store records, nullopt when it records none.
@@ -176,7 +164,7 @@ bool CheckLogin(OdbcDatabase& db, const DataStoreConfig& config, CheckList& list
               who + ": " + problem + "; check " + config.DbType() + "_Server, _DB, _UID and _PWD");
     return false;
   }
-  list.Pass("login", who + " (" + db.DbmsName() + ")");
+  list.Pass("login", who + " (" + EngineName(db.engine()) + ")");
   return true;
 }
 
@@ -302,10 +290,11 @@ void CheckReceivingStore(const DataStoreConfig& config, CheckList& list) {
   if (IsSqliteDriver(config.Driver) && !CheckSqliteStoreFile(config, list)) return;
   OdbcDatabase db;
   if (!CheckLogin(db, config, list)) return;
-  if (IsMariaDb(db) && !CheckNodeReady(db, config, list)) return;
+  const StoreChecks checks = ChecksOf(db.engine());
+  if (checks.node_state && !CheckNodeReady(db, config, list)) return;
   for (const Table& table : Tables()) CheckTable(db, table, list);
-  CheckSchemaVersion(RecordedVersion(db), "receiving", SchemaEngine(db), list);
-  if (IsMariaDb(db)) CheckCollation(db, list);
+  CheckSchemaVersion(RecordedVersion(db), "receiving", SchemaFilePart(db.engine()), list);
+  if (checks.collation) CheckCollation(db, list);
 }
 
 }  // namespace palvo::host

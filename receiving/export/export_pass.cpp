@@ -80,7 +80,7 @@ Status ExportProcessor::RunPass(const DataStoreConfig& config) {
 // An SQLite store's database file must be named by an absolute path; a
 // relative one fails the session's step before anything is touched.
 Status ExportProcessor::CheckStorePath(const DataStoreConfig& config) {
-  if (!EqualsIgnoringCase(config.Driver, "SQLite3")) return status::kOk;
+  if (!IsSqliteDriver(config.Driver)) return status::kOk;
   return RequireAbsolutePath("MySQL_DB", config.DB, status::kOpenSession);
 }
 

@@ -102,7 +102,7 @@ Status ImportProcessor::RunPass(const DataStoreConfig& config, bool& completed) 
   if (!config.OpenFileEncoding(encoding_)) return status::kOpenImportFile;
   notes_lines_ = !lines_noted_;
   lines_noted_ = true;
-  if (EqualsIgnoringCase(config.Driver, "SQLite3") &&
+  if (IsSqliteDriver(config.Driver) &&
       RequireAbsolutePath("MySQL_DB", config.DB, status::kOpenSession) != status::kOk) {
     return status::kOpenSession;
   }

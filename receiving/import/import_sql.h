@@ -24,7 +24,6 @@ inline const std::string kFindClass =
 // Another item already holding the vendor-item code for this vendor.
 inline const std::string kVendorItemTaken =
     "SELECT * from vendoritem where VendorID = ? and ID = ? and ItemID <> ?";
-inline const std::string kIdentityQuery = "select @@identity as ID";
 inline const std::string kCommit = "COMMIT";
 // Flags a written row for every hand-held that holds it: the change table
 // and the row's UniqueID.
@@ -60,11 +59,5 @@ inline const std::string kCustomerItemPair = "(CustomerID = ? and ItemID = ?)";
 inline const std::string kPairMarks = "(?, ?)";
 // Flags the written rows of a block: the change table and the keys.
 inline constexpr const char* kFlagChangeRowsIn = "update %s set ModiAttrib = 1 where PCUID in (%s)";
-
-// MariaDB's counter of the next key of a table, and setting it.
-inline const std::string kKeyCounterQuery =
-    "select AUTO_INCREMENT as ID from information_schema.TABLES where TABLE_SCHEMA = DATABASE() "
-    "and TABLE_NAME = ?";
-inline constexpr const char* kSetKeyCounter = "ALTER TABLE `%s` AUTO_INCREMENT = %ld";
 
 }  // namespace palvo::import_sql

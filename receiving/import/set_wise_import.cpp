@@ -408,12 +408,10 @@ bool ImportProcessor::FetchBlockRows(const std::vector<std::size_t>& entries, Fo
     }
     return true;
   };
-  // By two key columns: on MariaDB/MySQL a list of pairs, elsewhere ORed
-  // pairs, at most 256 a query so that no engine's limit on the depth of an
-  // expression is reached.
-  const std::string& dbms = database_.DbmsName();
-  const bool pair_list = dbms == "MariaDB" || dbms == "MySQL";
-  const std::size_t max_pairs = pair_list ? 512 : 256;
+  // By two key columns, in the engine's form.
+  const PairLookupForm form = PairLookup(database_.engine());
+  const bool pair_list = form.row_values;
+  const std::size_t max_pairs = form.max_pairs;
   auto by_pairs = [&](auto& rows, const std::string& columns, const std::string& pair_term,
                       auto&& signature_of) {
     for (std::size_t done = 0; done < pairs.size(); done += max_pairs) {
@@ -590,16 +588,15 @@ bool ImportProcessor::NewRowKeys(const std::vector<std::size_t>& added,
   return true;
 }
 
-// MariaDB hands out keys outside the transaction: the keys of new rows
-// rolled back are gone. The counter is read before a block inserts, and put
-// back when the block is rolled back, so that the row-by-row form gives its
-// new rows the keys it gives them in a pass without the block.
+// Where the engine hands out keys outside the transaction (KeyCounter), the
+// counter is read before a block inserts and put back when the block is
+// rolled back.
 void ImportProcessor::SaveKeyCounter() {
   key_counter_.reset();
-  const std::string& dbms = database_.DbmsName();
-  if (dbms != "MariaDB" && dbms != "MySQL") return;
+  const std::optional<std::string> query = KeyCounterQuery(database_.engine());
+  if (!query) return;
   identity01odbcRS& counter = records_->identity;
-  counter.Open(kKeyCounterQuery, {KindOf(selector_)->store_table});
+  counter.Open(*query, {KindOf(selector_)->store_table});
   if (!counter.IsEOF() && counter.ID > 0) key_counter_ = counter.ID;
   counter.Close();
 }
@@ -608,7 +605,9 @@ void ImportProcessor::RestoreKeyCounter() noexcept {
   if (!key_counter_) return;
   const long counter = *std::exchange(key_counter_, std::nullopt);
   try {
-    database_.ExecuteSql(Format(kSetKeyCounter, KindOf(selector_)->store_table, counter));
+    const std::string sql =
+        SetKeyCounterSql(database_.engine(), KindOf(selector_)->store_table, counter);
+    if (!sql.empty()) database_.ExecuteSql(sql);
   } catch (const DbError&) {
     // Without the right to alter the table the keys keep their gap.
   }

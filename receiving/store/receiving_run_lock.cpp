@@ -35,7 +35,7 @@ Status ReceivingRunLock::Take(std::chrono::milliseconds wait) {
     return status::kOk;
   }
 
-  if (session_.DbmsName() == "SQLite") {
+  if (!ServerLockOf(session_.engine())) {
     session_.Close();
     return TakeFile(config.DB, wait);
   }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/odbc/dialect.h"
 #include "core/report.h"
 #include "core/text.h"
 #include "receiving/store/failure_report.h"
@@ -112,13 +113,12 @@ std::string BuildConnectString(ConnectForm form, const DataStoreConfig& config) 
     return "ODBC;driver=" + driver + ";server=" + server + port + ";Database=" + db +
            ";UID=" + uid + ";PWD=" + pwd + "; option=128";
   }
-  // FreeTDS knows only UID and PWD; the other drivers read them as the same
-  // values as User and Password.
-  return "ODBC;Driver=" + driver + ";Server=" + server + port + ";Database=" + db + ";User=" + uid +
-         ";Password=" + pwd + ";UID=" + uid + ";PWD=" + pwd + "; option=128";
+  const LoginKeywords login = ImportLoginKeywords(config.Driver);
+  std::string text = "ODBC;Driver=" + driver + ";Server=" + server + port + ";Database=" + db;
+  if (login.user_and_password) text += ";User=" + uid + ";Password=" + pwd;
+  if (login.uid_and_pwd) text += ";UID=" + uid + ";PWD=" + pwd;
+  return text + "; option=128";
 }
-
-bool IsSqliteDriver(const std::string& driver) { return EqualsIgnoringCase(driver, "SQLite3"); }
 
 std::string SessionConnectString(ConnectForm form, const DataStoreConfig& config) {
   std::string text = BuildConnectString(form, config);
@@ -144,6 +144,11 @@ Status OpenReceivingSession(OdbcDatabase& database, ConnectForm form,
              ", UID=" + config.UID + ", Password provided: yes");
     }
     database.SetQueryTimeout(kQueryTimeoutSeconds);
+  } catch (const UnsupportedEngineError& error) {
+    Report("Palvo Conduit Open - Could not open Database");
+    Report(SourceText(error));
+    Note(error.Text() + " (MySQL_Driver \"" + config.Driver + "\"): nothing was read or written");
+    return status::kOpenSession;
   } catch (const DbError& error) {
     database.Close();
     Report("Palvo Conduit Open - Could not open Database");

@@ -29,14 +29,10 @@ std::string QuoteConnectValue(const std::string& value);
 
 // The connect string of the form, values placed as they are except those
 // holding ';', '{' or '}', which are braced with each '}' doubled. The
-// import form gives UID and PWD after User and Password as well: FreeTDS
-// knows only those. A port in the server value goes to the driver as its
+// import form names the user and the password with the keywords the driver
+// reads (ImportLoginKeywords). A port in the server value goes to the driver as its
 // own Port option (MariaDB Connector/ODBC and FreeTDS both read it).
 std::string BuildConnectString(ConnectForm form, const DataStoreConfig& config);
-
-// True when the settings name the SQLite ODBC driver: the store is then the
-// file MySQL_DB names.
-bool IsSqliteDriver(const std::string& driver);
 
 // The connect string a session opens with: the form's, and for an SQLite
 // store the driver's NoCreat option, since that driver would otherwise

@@ -146,9 +146,9 @@ TEST_P(DatabaseTest, SessionClosesWhileRecordsetsHoldPreparedStatements) {
   EXPECT_EQ(probe.Code, "A");
 }
 
-TEST_P(DatabaseTest, DbmsNameChoosesTheNewKeyQuery) {
+TEST_P(DatabaseTest, EngineDecidedAtTheOpenChoosesTheNewKeyQuery) {
   const char* expected_name = GetParam() == Engine::kSQLite ? "SQLite" : "MariaDB";
-  EXPECT_EQ(db().DbmsName(), expected_name);
+  EXPECT_STREQ(EngineName(db().engine()), expected_name);
   const std::string native = db().NativeSql("select @@identity as ID");
   EXPECT_EQ(native, GetParam() == Engine::kSQLite ? "select last_insert_rowid() as ID"
                                                   : "select @@identity as ID");

@@ -138,7 +138,7 @@ TEST(ServerLockTest, LockNameIsPerDatabaseAndFitsTheServersLimit) {
 // No SQL Server here: the statement is checked for its form only. The
 // session owns the lock, so it ends with the session as GET_LOCK's does.
 TEST(ServerLockTest, SqlServerStatementTakesASessionLockWithBoundNameAndWait) {
-  const std::string sql = kSqlServerGetLock;
+  const std::string sql = ServerLockOf(palvo::Engine::kSqlServer)->take;
   EXPECT_NE(sql.find("sp_getapplock @Resource = ?"), std::string::npos);
   EXPECT_NE(sql.find("@LockMode = 'Exclusive'"), std::string::npos);
   EXPECT_NE(sql.find("@LockOwner = 'Session'"), std::string::npos);

@@ -1,0 +1,234 @@
+#include "core/odbc/dialect.h"
+
+#include "core/text.h"
+
+namespace palvo {
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) {
+  return ToLower(text).find(ToLower(part)) != std::string::npos;
+}
+
+bool StartsWith(std::string_view text, std::string_view part) {
+  return text.size() >= part.size() && EqualsIgnoringCase(text.substr(0, part.size()), part);
+}
+
+}  // namespace
+
+std::optional<Engine> EngineOfDbmsName(std::string_view dbms_name) {
+  if (dbms_name == "SQLite") return Engine::kSQLite;
+  if (dbms_name == "MariaDB") return Engine::kMariaDB;
+  if (dbms_name == "MySQL") return Engine::kMySQL;
+  if (dbms_name == "Microsoft SQL Server") return Engine::kSqlServer;
+  if (dbms_name == "PostgreSQL") return Engine::kPostgreSQL;
+  return std::nullopt;
+}
+
+std::optional<Engine> EngineOfDriver(std::string_view driver) {
+  if (IsSqliteDriver(driver)) return Engine::kSQLite;
+  if (StartsWith(driver, "PostgreSQL") || Contains(driver, "psqlodbc")) return Engine::kPostgreSQL;
+  if (Contains(driver, "MariaDB")) return Engine::kMariaDB;
+  if (Contains(driver, "MySQL")) return Engine::kMySQL;
+  if (Contains(driver, "FreeTDS") || Contains(driver, "SQL Server")) return Engine::kSqlServer;
+  return std::nullopt;
+}
+
+bool IsSqliteDriver(std::string_view driver) { return EqualsIgnoringCase(driver, "SQLite3"); }
+
+const char* EngineName(Engine engine) {
+  switch (engine) {
+    case Engine::kSQLite:
+      return "SQLite";
+    case Engine::kMariaDB:
+      return "MariaDB";
+    case Engine::kMySQL:
+      return "MySQL";
+    case Engine::kSqlServer:
+      return "SQL Server";
+    case Engine::kPostgreSQL:
+      return "PostgreSQL";
+  }
+  return "";
+}
+
+std::string UnsupportedEngineText(std::string_view dbms_name) {
+  return "the ODBC driver reports the engine \"" + std::string(dbms_name) +
+         "\", which the plug-ins cannot write to; they support SQLite, MariaDB or MySQL, "
+         "SQL Server and PostgreSQL";
+}
+
+const char* SchemaFilePart(Engine engine) {
+  switch (engine) {
+    case Engine::kSQLite:
+      return "sqlite";
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+      return "mariadb";
+    case Engine::kSqlServer:
+      return "mssql";
+    case Engine::kPostgreSQL:
+      return "postgresql";
+  }
+  return "";
+}
+
+LoginKeywords ImportLoginKeywords(std::string_view driver) {
+  const std::optional<Engine> engine = EngineOfDriver(driver);
+  if (engine == Engine::kPostgreSQL) return {false, true};
+  return {true, true};
+}
+
+std::string NativeSql(Engine engine, const std::string& sql) {
+  switch (engine) {
+    case Engine::kSQLite:
+      return EqualsIgnoringCase(Trim(sql), kIdentityQuery) ? "select last_insert_rowid() as ID"
+                                                           : sql;
+    case Engine::kPostgreSQL:
+      return EqualsIgnoringCase(Trim(sql), kIdentityQuery) ? "select lastval() as ID" : sql;
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+    case Engine::kSqlServer:
+      return sql;
+  }
+  return sql;
+}
+
+IdentifierQuotes GeneratedIdentifierQuotes(Engine engine, const std::string& driver_quote) {
+  switch (engine) {
+    case Engine::kPostgreSQL:
+      return {};
+    case Engine::kSQLite:
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+    case Engine::kSqlServer:
+      return {driver_quote, driver_quote};
+  }
+  return {};
+}
+
+std::string EngineTimeoutSql(Engine engine, int seconds) {
+  switch (engine) {
+    case Engine::kMariaDB:
+      // MariaDB Connector/ODBC ignores the statement attribute.
+      return "SET SESSION max_statement_time=" + std::to_string(seconds);
+    case Engine::kPostgreSQL:
+      return "SET statement_timeout = " + std::to_string(seconds * 1000);
+    case Engine::kMySQL:  // MySQL has no such limit on every statement
+    case Engine::kSQLite:
+    case Engine::kSqlServer:
+      return {};
+  }
+  return {};
+}
+
+bool ReadsDatesAsText(Engine engine) {
+  switch (engine) {
+    case Engine::kSQLite:
+      return true;
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+    case Engine::kSqlServer:
+    case Engine::kPostgreSQL:
+      return false;
+  }
+  return false;
+}
+
+bool RebeginsAfterFailedRollback(Engine engine) {
+  switch (engine) {
+    case Engine::kSQLite:
+      return true;
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+    case Engine::kSqlServer:
+    case Engine::kPostgreSQL:
+      return false;
+  }
+  return false;
+}
+
+PairLookupForm PairLookup(Engine engine) {
+  switch (engine) {
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+    case Engine::kPostgreSQL:
+      return {true, 512};
+    case Engine::kSQLite:
+    case Engine::kSqlServer:
+      return {false, 256};
+  }
+  return {false, 256};
+}
+
+std::optional<std::string> KeyCounterQuery(Engine engine) {
+  switch (engine) {
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+      return "select AUTO_INCREMENT as ID from information_schema.TABLES where TABLE_SCHEMA = "
+             "DATABASE() and TABLE_NAME = ?";
+    case Engine::kPostgreSQL:
+      // The sequence of the identity column; no last value before a first key.
+      return "select coalesce(pg_sequence_last_value(pg_get_serial_sequence(?, 'uniqueid')) + 1, "
+             "1) as ID";
+    case Engine::kSQLite:     // a rolled-back insert gives its keys back
+    case Engine::kSqlServer:  // the identity is not put back
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string SetKeyCounterSql(Engine engine, std::string_view table, long next_key) {
+  const std::string name(table);
+  const std::string next = std::to_string(next_key);
+  switch (engine) {
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+      return "ALTER TABLE `" + name + "` AUTO_INCREMENT = " + next;
+    case Engine::kPostgreSQL:
+      return "select setval(pg_get_serial_sequence('" + name + "', 'uniqueid'), " + next +
+             ", false)";
+    case Engine::kSQLite:
+    case Engine::kSqlServer:
+      return {};
+  }
+  return {};
+}
+
+StoreChecks ChecksOf(Engine engine) {
+  switch (engine) {
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+      return {true, true};
+    case Engine::kSQLite:
+    case Engine::kSqlServer:
+    case Engine::kPostgreSQL:
+      return {false, false};
+  }
+  return {false, false};
+}
+
+std::optional<ServerLockSql> ServerLockOf(Engine engine) {
+  switch (engine) {
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+      // Lock names are server-wide.
+      return ServerLockSql{"SELECT GET_LOCK(?, ?)", false, false, "SELECT IS_USED_LOCK(?)"};
+    case Engine::kSqlServer:
+      return ServerLockSql{
+          "DECLARE @result int; EXEC @result = sp_getapplock @Resource = ?, @LockMode = "
+          "'Exclusive', @LockOwner = 'Session', @LockTimeout = ?; SELECT CASE WHEN @result >= 0 "
+          "THEN 1 ELSE 0 END",
+          false, true, ""};
+    case Engine::kPostgreSQL:
+      // An advisory lock of the session, keyed by the name's hash.
+      return ServerLockSql{
+          "SELECT CASE WHEN pg_try_advisory_lock(hashtext(?)) THEN 1 ELSE 0 END", true, false,
+          "SELECT pid FROM pg_locks WHERE locktype = 'advisory' AND granted AND objsubid = 1 "
+          "AND objid = (hashtext(?)::bigint & 4294967295)::oid"};
+    case Engine::kSQLite:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace palvo

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/row_statement.h"
+
+// Everything the receiving store's engines do differently, decided in one
+// place. A session's engine is decided once, from the DBMS name its driver
+// reports; each choice below is a switch over every engine, so that the
+// compiler names each place a new engine must fill.
+namespace palvo {
+
+enum class Engine { kSQLite, kMariaDB, kMySQL, kSqlServer, kPostgreSQL };
+
+// The engine a driver's DBMS name (SQL_DBMS_NAME) stands for; nullopt for
+// one that none of them is.
+std::optional<Engine> EngineOfDbmsName(std::string_view dbms_name);
+
+// Before a session opens only the driver's name is known: the engine the
+// name of a driver says, nullopt when it says none (another driver, or one
+// registered under a name of its own).
+std::optional<Engine> EngineOfDriver(std::string_view driver);
+
+// True when the settings name the SQLite ODBC driver: the store is then the
+// file MySQL_DB names.
+bool IsSqliteDriver(std::string_view driver);
+
+// "SQLite", "MariaDB", "MySQL", "SQL Server", "PostgreSQL".
+const char* EngineName(Engine engine);
+
+// What an open of a session whose driver reports `dbms_name` says: the
+// engine is none the plug-ins can write to, and which ones they can.
+std::string UnsupportedEngineText(std::string_view dbms_name);
+
+// The engine part of the schema files' names: schema/receiving.<part>.sql.
+const char* SchemaFilePart(Engine engine);
+
+// The connect-string keywords of the import form that name the user and the
+// password for the driver of the settings: User and Password, then UID and
+// PWD for FreeTDS, which knows only those; psqlODBC reads only UID and PWD.
+struct LoginKeywords {
+  bool user_and_password;  // User=...;Password=...
+  bool uid_and_pwd;        // UID=...;PWD=...
+};
+LoginKeywords ImportLoginKeywords(std::string_view driver);
+
+// The statement actually run for `sql`: "select @@identity as ID" becomes
+// the engine's own query of the key of the row added last.
+std::string NativeSql(Engine engine, const std::string& sql);
+
+// How identifiers are quoted in the generated write statements, given the
+// quote character the driver reports. PostgreSQL folds the unquoted names of
+// the hand-written statements to lower case, so a quoted mixed-case name
+// would name another column there: its identifiers stay unquoted.
+IdentifierQuotes GeneratedIdentifierQuotes(Engine engine, const std::string& driver_quote);
+
+// The statement that sets the engine's own statement time-out where its
+// driver ignores SQL_ATTR_QUERY_TIMEOUT; empty where the attribute serves.
+std::string EngineTimeoutSql(Engine engine, int seconds);
+
+// The SQLite driver misreads some of the engine's own date forms ("HH:MM"
+// without seconds): its dates are read as text by the store's own rule.
+bool ReadsDatesAsText(Engine engine);
+
+// After a failed ROLLBACK the SQLite driver goes on as if the transaction
+// were still open, while the engine has ended it.
+bool RebeginsAfterFailedRollback(Engine engine);
+
+// How a lookup by two key columns is written: a list of row values,
+// "(a, b) in ((?, ?), ...)", or ORed pairs, and at most how many pairs one
+// query holds, below the engine's limits on parameters and on the depth of
+// an expression.
+struct PairLookupForm {
+  bool row_values;
+  std::size_t max_pairs;
+};
+PairLookupForm PairLookup(Engine engine);
+
+// Where an engine hands out keys outside the transaction, the keys of new
+// rows rolled back are gone: the counter is read before a block inserts and
+// put back when the block is rolled back, so that the row-by-row form gives
+// its new rows the keys it gives them in a pass without the block. The query
+// reads the next key (as ID) of the table its one parameter names; nullopt
+// where nothing needs putting back.
+std::optional<std::string> KeyCounterQuery(Engine engine);
+// The statement that makes `next_key` the next key of `table`.
+std::string SetKeyCounterSql(Engine engine, std::string_view table, long next_key);
+
+// What `conduit check` verifies of a store beyond its tables and its schema
+// version: the state of a cluster node, and the collation of the columns the
+// lookups compare.
+struct StoreChecks {
+  bool node_state;
+  bool collation;
+};
+StoreChecks ChecksOf(Engine engine);
+
+// The run lock of a store on a server: a named lock that belongs to one
+// session and ends with it, so a run that dies gives it up. `take` takes the
+// lock its first parameter names; where `polls`, it answers at once and is
+// asked again until the wait is over, otherwise it waits itself, its second
+// parameter's seconds (milliseconds where `wait_in_ms`). It answers 1 when
+// taken, 0 when held. `holder` names the session that holds it (empty where
+// the engine does not tell). nullopt for SQLite, whose run lock is a file
+// beside the store.
+struct ServerLockSql {
+  std::string take;
+  bool polls;
+  bool wait_in_ms;
+  std::string holder;
+};
+std::optional<ServerLockSql> ServerLockOf(Engine engine);
+
+}  // namespace palvo

@@ -1,0 +1,70 @@
+#include "core/odbc/dialect.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+// The engine a session or a driver name stands for decides every statement
+// that differs by engine; a name it does not know must not be taken for one.
+namespace palvo {
+namespace {
+
+struct NamedEngine {
+  const char* name;
+  std::optional<Engine> engine;
+};
+
+TEST(DialectTest, TheReportedDbmsNameDecidesTheEngine) {
+  const NamedEngine cases[] = {
+      {"SQLite", Engine::kSQLite},
+      {"MariaDB", Engine::kMariaDB},
+      {"MySQL", Engine::kMySQL},
+      {"Microsoft SQL Server", Engine::kSqlServer},
+      {"PostgreSQL", Engine::kPostgreSQL},
+      {"Oracle", std::nullopt},
+      {"ACCESS", std::nullopt},
+      {"", std::nullopt},
+      {"sqlite", std::nullopt},  // the drivers' names are exact
+  };
+  for (const NamedEngine& c : cases) EXPECT_EQ(EngineOfDbmsName(c.name), c.engine) << c.name;
+}
+
+TEST(DialectTest, TheDriverNameSaysTheEngineWhereItCan) {
+  const NamedEngine cases[] = {
+      {"SQLite3", Engine::kSQLite},
+      {"sqlite3", Engine::kSQLite},
+      {"SQLite", std::nullopt},  // the SQLite 2 driver keeps no store of ours
+      {"PostgreSQL Unicode", Engine::kPostgreSQL},
+      {"PostgreSQL ANSI", Engine::kPostgreSQL},
+      {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", Engine::kPostgreSQL},
+      {"MariaDB Unicode", Engine::kMariaDB},
+      {"MySQL ODBC 8.0 Unicode Driver", Engine::kMySQL},
+      {"FreeTDS", Engine::kSqlServer},
+      {"ODBC Driver 18 for SQL Server", Engine::kSqlServer},
+      {"Our store", std::nullopt},
+  };
+  for (const NamedEngine& c : cases) EXPECT_EQ(EngineOfDriver(c.name), c.engine) << c.name;
+}
+
+TEST(DialectTest, PostgreSqlIsNamedItsUserByUidAlone) {
+  const LoginKeywords postgresql = ImportLoginKeywords("PostgreSQL Unicode");
+  EXPECT_FALSE(postgresql.user_and_password);
+  EXPECT_TRUE(postgresql.uid_and_pwd);
+  for (const char* driver : {"MariaDB Unicode", "FreeTDS", "SQLite3", "Our store"}) {
+    const LoginKeywords login = ImportLoginKeywords(driver);
+    EXPECT_TRUE(login.user_and_password && login.uid_and_pwd) << driver;
+  }
+}
+
+TEST(DialectTest, TheNewKeyQueryIsTheEnginesOwn) {
+  const std::string identity = kIdentityQuery;
+  EXPECT_EQ(NativeSql(Engine::kSQLite, identity), "select last_insert_rowid() as ID");
+  EXPECT_EQ(NativeSql(Engine::kPostgreSQL, " SELECT @@IDENTITY AS ID "), "select lastval() as ID");
+  EXPECT_EQ(NativeSql(Engine::kMariaDB, identity), identity);
+  EXPECT_EQ(NativeSql(Engine::kSqlServer, identity), identity);
+  EXPECT_EQ(NativeSql(Engine::kPostgreSQL, "SELECT * FROM vendor"), "SELECT * FROM vendor");
+}
+
+}  // namespace
+}  // namespace palvo
