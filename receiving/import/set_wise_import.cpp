@@ -593,7 +593,7 @@ bool ImportProcessor::NewRowKeys(const std::vector<std::size_t>& added,
 // rolled back.
 void ImportProcessor::SaveKeyCounter() {
   key_counter_.reset();
-  const std::optional<std::string> query = KeyCounterQuery(database_.engine());
+  const std::optional<std::string> query = KeyCounterQuery(database_.engine(), database_.cluster_node());
   if (!query) return;
   identity01odbcRS& counter = records_->identity;
   counter.Open(*query, {KindOf(selector_)->store_table});
