@@ -1,7 +1,10 @@
-# Where the private test server listens and how the tests log in. Sourced by
+# Where the private test servers listen and how the tests log in. Sourced by
 # scripts/test and scripts/mariadb-test-server. The password holds ';' and '}'
 # on purpose: connect strings must carry it intact.
 PALVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The PostgreSQL test server (scripts/postgresql-test-server); before the
+# default address below, as that server takes an address given here.
+source "$PALVO_ROOT/scripts/postgresql-test-env.sh"
 # A developer running several trees at once gives each its own address.
 export PALVO_TEST_MYSQL_SERVER=${PALVO_TEST_MYSQL_SERVER:-127.0.0.3}
 export PALVO_TEST_MYSQL_DB=palvo_test
@@ -28,3 +31,10 @@ export PALVO_TEST_GALERA_PORT=3308
 export PALVO_TEST_GALERA_GROUP_PORT=4567
 export PALVO_TEST_GALERA_ABSENT_PORT=4569
 export PALVO_TEST_GALERA_DB=palvo_galera
+# The three-node Galera cluster (scripts/galera-test-cluster): one loopback
+# address a node, each with its client, group, incremental state transfer
+# and full state transfer (rsync) port.
+export PALVO_TEST_GALERA_NODES=${PALVO_TEST_GALERA_NODES:-"127.0.0.5 127.0.0.6 127.0.0.7"}
+export PALVO_TEST_GALERA_CLIENT_PORT=3306
+export PALVO_TEST_GALERA_IST_PORT=4568
+export PALVO_TEST_GALERA_SST_PORT=4444

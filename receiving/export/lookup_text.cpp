@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,96 @@ namespace {
 // The one-byte marker of a failed lookup step: the low byte of its status.
 std::string Marker(Status step) { return std::string(1, static_cast<char>(step & 0xFF)); }
 
+// Numbers per statement of the texts read ahead; a shorter list is filled
+// up with its last number, so that every statement is the same prepared one.
+constexpr std::size_t kLookupsPerQuery = 100;
+
+std::string InList(std::size_t count) {
+  std::string marks;
+  for (std::size_t i = 0; i < count; ++i) marks += i == 0 ? "?" : ",?";
+  return "(" + marks + ")";
+}
+
 }  // namespace
+
+// Inside the pass's read transaction the texts of a block's vendors and
+// list elements, and then of its items, are read ahead, a statement for
+// many numbers, into the texts looked up. A number that no row or several
+// rows answer, and every number of a statement that fails, is left to its
+// own lookup, which shows its failure as ever.
+void ExportProcessor::LookUpHeaderTexts() {
+  LookUpTexts(kLookupVendor, block_vendors_);
+  LookUpTexts(kLookupUser, block_list_elements_);
+}
+
+void ExportProcessor::LookUpItemTexts() { LookUpTexts(kLookupItem, block_items_); }
+
+void ExportProcessor::LookUpTexts(int kind, std::vector<std::int32_t> ids) {
+  if (!reading_one_state_) return;
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  std::erase_if(ids, [&](std::int32_t id) { return looked_up_.count({kind, id}) != 0; });
+  static const std::string vendor_query =
+      "SELECT * from vendor where UniqueID in " + InList(kLookupsPerQuery);
+  static const std::string list_query =
+      "SELECT * from config where ConfigID = ? and ElementID in " + InList(kLookupsPerQuery);
+  static const std::string item_query =
+      "SELECT * from item where UniqueID in " + InList(kLookupsPerQuery);
+  for (std::size_t start = 0; start < ids.size(); start += kLookupsPerQuery) {
+    const std::size_t count = std::min(kLookupsPerQuery, ids.size() - start);
+    std::vector<std::string> params;
+    if (kind == kLookupUser) params.push_back("257");
+    for (std::size_t i = 0; i < kLookupsPerQuery; ++i) {
+      params.push_back(std::to_string(ids[start + std::min(i, count - 1)]));
+    }
+    OdbcRecordset* records = nullptr;
+    const std::string* query = nullptr;
+    if (kind == kLookupVendor) {
+      records = &records_->vendor;
+      query = &vendor_query;
+    } else if (kind == kLookupUser) {
+      records = &records_->config;
+      query = &list_query;
+    } else {
+      records = &records_->item;
+      query = &item_query;
+    }
+    // The text of each number; none when several rows answer it.
+    std::map<std::int32_t, std::optional<std::string>> found;
+    try {
+      for (records->Open(*query, params); !records->IsEOF(); records->MoveNext()) {
+        std::int32_t id = 0;
+        std::string text;
+        if (kind == kLookupVendor) {
+          id = records_->vendor.UniqueID;
+          text = records_->vendor.ID;
+        } else if (kind == kLookupUser) {
+          id = records_->config.ElementID;
+          text = records_->config.ElementText;
+        } else {
+          id = records_->item.UniqueID;
+          text = records_->item.ID;
+        }
+        if (const auto [at, added] = found.emplace(id, std::move(text)); !added) at->second.reset();
+      }
+      records->Close();
+    } catch (const DbError&) {
+      try {
+        records->Close();
+      } catch (const DbError&) {
+      }
+      continue;
+    }
+    for (std::size_t i = start; i < start + count; ++i) {
+      const auto at = found.find(ids[i]);
+      if (at == found.end()) {
+        looked_up_.emplace(LookupKey{kind, ids[i]}, std::string());
+      } else if (at->second) {
+        looked_up_.emplace(LookupKey{kind, ids[i]}, *at->second);
+      }
+    }
+  }
+}
 
 std::string ExportProcessor::LookupText(int kind, std::int32_t id) {
   OdbcRecordset* records = nullptr;
