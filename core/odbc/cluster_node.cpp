@@ -26,9 +26,8 @@ std::vector<std::pair<std::string, std::string>> StateRows(OdbcDatabase& session
     for (SQLUSMALLINT column = 1; column <= 2; ++column) {
       char buffer[256] = {};
       SQLLEN length = 0;
-      CheckOdbc(
-          SQLGetData(statement.get(), column, SQL_C_CHAR, buffer, sizeof buffer, &length),
-          SQL_HANDLE_STMT, statement.get());
+      CheckOdbc(SQLGetData(statement.get(), column, SQL_C_CHAR, buffer, sizeof buffer, &length),
+                SQL_HANDLE_STMT, statement.get());
       (column == 1 ? row.first : row.second) = length == SQL_NULL_DATA ? "" : buffer;
     }
     rows.push_back(std::move(row));

@@ -246,9 +246,10 @@ std::string ClusterNodeQuery(Engine engine) {
 }
 
 NodeStateSql NodeStateOf(Engine) {
-  return {"SHOW STATUS WHERE Variable_name IN ('wsrep_ready', 'wsrep_cluster_status', "
-          "'wsrep_local_state_comment')",
-          "wsrep_ready", "wsrep_cluster_status"};
+  return {
+      "SHOW STATUS WHERE Variable_name IN ('wsrep_ready', 'wsrep_cluster_status', "
+      "'wsrep_local_state_comment')",
+      "wsrep_ready", "wsrep_cluster_status"};
 }
 
 bool LocksByLease(Engine engine, bool cluster_node) {
@@ -270,7 +271,8 @@ std::optional<LeaseLockSql> LeaseLockOf(Engine engine) {
           "Holder = ?",
           "UPDATE palvo_run_lock SET Holder = NULL, Host = NULL, Process = NULL, Since = NULL, "
           "Expires = NULL WHERE Name = ? AND Holder = ?",
-          "SELECT CONCAT('process ', Process, ' on ', Host, ' since ', Since, ', its lease ending ', "
+          "SELECT CONCAT('process ', Process, ' on ', Host, ' since ', Since, ', its lease ending "
+          "', "
           "Expires) FROM palvo_run_lock WHERE Name = ? AND Holder IS NOT NULL",
           "SELECT Holder FROM palvo_run_lock WHERE Name = ?"};
     case Engine::kSQLite:

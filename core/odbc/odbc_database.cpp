@@ -247,10 +247,10 @@ bool OdbcDatabase::Open(const std::string& connect_string) {
                         static_cast<SQLINTEGER>(node_sql.size()));
       char value[16] = {};
       SQLLEN length = 0;
-      cluster_node_ = SQL_SUCCEEDED(node_rc) && SQL_SUCCEEDED(SQLFetch(statement.get())) &&
-                      SQL_SUCCEEDED(SQLGetData(statement.get(), 1, SQL_C_CHAR, value,
-                                               sizeof value, &length)) &&
-                      length != SQL_NULL_DATA && std::string(value) == "1";
+      cluster_node_ =
+          SQL_SUCCEEDED(node_rc) && SQL_SUCCEEDED(SQLFetch(statement.get())) &&
+          SQL_SUCCEEDED(SQLGetData(statement.get(), 1, SQL_C_CHAR, value, sizeof value, &length)) &&
+          length != SQL_NULL_DATA && std::string(value) == "1";
     } catch (const DbError&) {
     }
   }
@@ -308,8 +308,7 @@ OdbcHandle OdbcDatabase::NewStatement() {
   return handle;
 }
 
-long long OdbcDatabase::ExecuteSql(const std::string& sql,
-                                   const std::vector<std::string>& params) {
+long long OdbcDatabase::ExecuteSql(const std::string& sql, const std::vector<std::string>& params) {
   OdbcHandle statement = NewStatement();
   std::vector<SQLLEN> lengths(params.size());
   for (std::size_t i = 0; i < params.size(); ++i) {

@@ -95,6 +95,7 @@ class ExportProcessor {
   void LookUpItemTexts();
   void LookUpTexts(int kind, std::vector<std::int32_t> ids);
   Status MarkWrittenHeaders();
+  Status GiveUpTakenHeaders();
   // What a marking that failed left in the store.
   enum class Marking { kNone, kAll, kUnknown };
   Marking ReadMarking();

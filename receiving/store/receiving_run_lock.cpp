@@ -17,8 +17,8 @@ std::string ReceivingRunLock::LockName(const std::string& database) {
 ReceivingRunLock::~ReceivingRunLock() {
   const std::string problem = lease_.Release();
   if (!problem.empty()) {
-    Note("the run lock of the store " + store_ + " did not hold to the end of the run: " +
-         problem + "; another run may have worked on the store at the same time");
+    Note("the run lock of the store " + store_ + " did not hold to the end of the run: " + problem +
+         "; another run may have worked on the store at the same time");
   }
 }
 
@@ -72,8 +72,7 @@ Status ReceivingRunLock::Take(std::chrono::milliseconds wait) {
   return status::kOpenSession;
 }
 
-Status ReceivingRunLock::TakeLease(const DataStoreConfig& config,
-                                   std::chrono::milliseconds wait) {
+Status ReceivingRunLock::TakeLease(const DataStoreConfig& config, std::chrono::milliseconds wait) {
   store_ = config.DB + " on " + config.Server;
   switch (lease_.Take(session_, LockName(config.DB), wait)) {
     case LeaseLock::Result::kTaken:

@@ -566,8 +566,9 @@ TEST_P(ExportPassTest, RefusedMarkingLeavesFileAndHeadersAsTheyWere) {
   EXPECT_EQ(RunExport(), -5);
 
   ASSERT_EQ(capture_.lines.size(), 2u);
-  EXPECT_EQ(capture_.lines[0],
-            "Palvo conduit: update header002 set Status = 1 where UniqueID in (1,2)");
+  EXPECT_EQ(
+      capture_.lines[0],
+      "Palvo conduit: update header002 set Status = 1 where UniqueID in (1,2) and Status = 0");
   EXPECT_EQ(capture_.lines[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture_.lines[1];
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
   EXPECT_EQ(HeaderStatus(store_, 2), "0");
@@ -617,7 +618,7 @@ TEST_P(ExportPassTest, LostSessionWithHeadersMarkedKeepsTheRecordsAndSucceeds) {
 
   ASSERT_EQ(BeforeSummary(capture_.lines).size(), 3u);
   EXPECT_EQ(capture_.lines[0],
-            "Palvo conduit: update header002 set Status = 1 where UniqueID in (1)");
+            "Palvo conduit: update header002 set Status = 1 where UniqueID in (1) and Status = 0");
   EXPECT_EQ(capture_.lines[2],
             "note: the marking of the exported headers failed after it was committed: the pass "
             "is complete");
