@@ -194,11 +194,18 @@ Status ExportProcessor::GiveUpTakenHeaders() {
   } catch (const DbError&) {
     // Only the note's list is lost.
   }
-  Note(Format("%zu of the %zu headers this pass wrote were exported by another run meanwhile, "
-              "which marked them",
-              taken.size(), written_headers_.size()) +
-       (taken.empty() ? std::string() : " (UniqueID " + SomeIds(taken) + ")") +
-       ": this pass marked none and took its records out of " + export_path_ +
+  const std::string which =
+      taken.empty()
+          ? Format(
+                "the marking found fewer of the %zu headers this pass wrote unmarked than it "
+                "wrote, and none of them marked (another program removed some meanwhile)",
+                written_headers_.size())
+          : Format(
+                "%zu of the %zu headers this pass wrote were exported by another run "
+                "meanwhile, which marked them (UniqueID ",
+                taken.size(), written_headers_.size()) +
+                SomeIds(taken) + ")";
+  Note(which + ": this pass marked none and took its records out of " + export_path_ +
        " again; the next pass writes those still to be exported");
   return status::kUpdateStatement;
 }
