@@ -30,6 +30,7 @@
 #include "receiving/store/receiving_run_lock.h"
 #include "receiving/store/receiving_session.h"
 #include "tests/export/receipt_rows.h"
+#include "tests/host/run_conduit.h"
 #include "tests/support/capture_sink.h"
 #include "tests/support/engine.h"
 #include "tests/support/settings_file.h"
@@ -158,7 +159,7 @@ struct RunSpec {
 
 // A run's outcome: its status, its report, and when its pass began and
 // ended (steady clock, in ns; 0 when it did not begin).
-struct Outcome {
+struct RunOutcome {
   int status = 0;
   std::string report;
   long long began = 0;
@@ -172,14 +173,14 @@ long long SteadyNow() {
 }
 
 // The passes of two runs did not overlap in time.
-bool OneAfterTheOther(const Outcome& first, const Outcome& second) {
+bool OneAfterTheOther(const RunOutcome& first, const RunOutcome& second) {
   return first.ended <= second.began || second.ended <= first.began;
 }
 
 class GaleraClusterTest : public ::testing::Test {
  protected:
   // Starts every run at once, each in its own process, and waits for them.
-  std::vector<Outcome> RunAtOnce(const std::vector<RunSpec>& runs) {
+  std::vector<RunOutcome> RunAtOnce(const std::vector<RunSpec>& runs) {
     int start[2];
     EXPECT_EQ(pipe(start), 0);
     std::vector<pid_t> pids;
@@ -215,11 +216,11 @@ class GaleraClusterTest : public ::testing::Test {
     }
     close(start[1]);
     close(start[0]);
-    std::vector<Outcome> outcomes;
+    std::vector<RunOutcome> outcomes;
     for (std::size_t i = 0; i < pids.size(); ++i) {
       int wait_status = 0;
       waitpid(pids[i], &wait_status, 0);
-      Outcome outcome;
+      RunOutcome outcome;
       outcome.status =
           WIFEXITED(wait_status) ? static_cast<std::int8_t>(WEXITSTATUS(wait_status)) : 999;
       outcome.report = FileExists(reports[i]) ? ReadFile(reports[i]) : "";
@@ -314,10 +315,10 @@ TEST_F(GaleraClusterTest, TwoRunsThroughTwoNodesTakeTheStoreInTurn) {
   const std::string exports[] = {dir_.File("export1.txt"), dir_.File("export2.txt")};
   for (const std::string& path : imports) WriteFile(path, VendorFile());
 
-  std::vector<Outcome> fore = RunAtOnce({{store_.Settings(1, imports[0], exports[0]), Fore},
-                                         {store_.Settings(2, imports[1], exports[1]), Fore}});
+  std::vector<RunOutcome> fore = RunAtOnce({{store_.Settings(1, imports[0], exports[0]), Fore},
+                                            {store_.Settings(2, imports[1], exports[1]), Fore}});
   ASSERT_EQ(fore.size(), 2u);
-  for (const Outcome& run : fore) EXPECT_EQ(run.status, 0) << run.report;
+  for (const RunOutcome& run : fore) EXPECT_EQ(run.status, 0) << run.report;
   EXPECT_TRUE(OneAfterTheOther(fore[0], fore[1]));
   const std::multiset<std::vector<int>> counts = {VendorCounts(fore[0].report),
                                                   VendorCounts(fore[1].report)};
@@ -330,9 +331,9 @@ TEST_F(GaleraClusterTest, TwoRunsThroughTwoNodesTakeTheStoreInTurn) {
   EXPECT_FALSE(FileExists(imports[1]));
 
   AddHeaders();
-  std::vector<Outcome> aft = RunAtOnce({{store_.Settings(1, imports[0], exports[0]), Aft},
-                                        {store_.Settings(2, imports[1], exports[1]), Aft}});
-  for (const Outcome& run : aft) EXPECT_EQ(run.status, 0) << run.report;
+  std::vector<RunOutcome> aft = RunAtOnce({{store_.Settings(1, imports[0], exports[0]), Aft},
+                                           {store_.Settings(2, imports[1], exports[1]), Aft}});
+  for (const RunOutcome& run : aft) EXPECT_EQ(run.status, 0) << run.report;
   EXPECT_TRUE(OneAfterTheOther(aft[0], aft[1]));
   const std::multiset<std::size_t> sizes = {Receipts(exports[0]).size(),
                                             Receipts(exports[1]).size()};
@@ -354,11 +355,11 @@ TEST_F(GaleraClusterTest, PassesWithoutTheLockLeaveEveryRowAndReceiptOnce) {
                                  dir_.File("export3.txt")};
   for (const std::string& path : imports) WriteFile(path, VendorFile());
 
-  std::vector<Outcome> fore =
+  std::vector<RunOutcome> fore =
       RunAtOnce({{store_.Settings(1, imports[0], exports[0]), Fore, false},
                  {store_.Settings(2, imports[1], exports[1]), Fore, false}});
   ASSERT_EQ(fore.size(), 2u);
-  for (const Outcome& run : fore) EXPECT_EQ(run.status, 0) << run.report;
+  for (const RunOutcome& run : fore) EXPECT_EQ(run.status, 0) << run.report;
   const std::vector<int> first = VendorCounts(fore[0].report);
   const std::vector<int> second = VendorCounts(fore[1].report);
   ASSERT_EQ(first.size(), 4u) << fore[0].report;
@@ -370,21 +371,21 @@ TEST_F(GaleraClusterTest, PassesWithoutTheLockLeaveEveryRowAndReceiptOnce) {
   ExpectEveryVendorOnce(3);
 
   AddHeaders();
-  std::vector<Outcome> aft =
+  std::vector<RunOutcome> aft =
       RunAtOnce({{store_.Settings(1, imports[0], exports[0]), AftMeeting(0, 1), false},
                  {store_.Settings(2, imports[1], exports[1]), AftMeeting(1, 0), false}});
   // Both wrote every receipt; the marking of one was certified first, and
   // the other's claims none: it takes its records out again and says so.
   const std::multiset<int> statuses = {aft[0].status, aft[1].status};
   EXPECT_EQ(statuses, (std::multiset<int>{0, -5})) << aft[0].report << aft[1].report;
-  const Outcome& loser = aft[0].status == -5 ? aft[0] : aft[1];
+  const RunOutcome& loser = aft[0].status == -5 ? aft[0] : aft[1];
   EXPECT_NE(loser.report.find("2000 of the 2000 headers this pass wrote were exported by another "
                               "run meanwhile, which marked them (UniqueID 1,2,3,"),
             std::string::npos)
       << loser.report;
   EXPECT_EQ(loser.report.find("failed after it was committed"), std::string::npos) << loser.report;
   // A third pass writes what the two left, if anything.
-  std::vector<Outcome> rest = RunAtOnce({{store_.Settings(3, imports[0], exports[2]), Aft}});
+  std::vector<RunOutcome> rest = RunAtOnce({{store_.Settings(3, imports[0], exports[2]), Aft}});
   EXPECT_EQ(rest[0].status, 0) << rest[0].report;
   std::multiset<std::string> receipts;
   for (const std::string& path : exports) {
@@ -451,6 +452,33 @@ TEST_F(GaleraClusterTest, LeaseOfAKilledRunHoldsUntilItExpires) {
   EXPECT_EQ(store_.Value(3, "SELECT COUNT(*) FROM palvo_run_lock WHERE Holder IS NOT NULL"), "0");
 }
 
+// conduit check through a node says that the run lock is a lease in
+// palvo_run_lock, and fails when the store lacks that table.
+TEST_F(GaleraClusterTest, CheckThroughANodeLooksForTheLeaseTable) {
+  TempDir scratch;
+  const std::string settings = dir_.File("check.reg");
+  WriteFile(settings,
+            SettingsText(store_.Settings(2, dir_.File("import.txt"), dir_.File("export.txt"))));
+  chmod(settings.c_str(), 0600);
+  const auto check = [&] {
+    return RunConduit(CONDUIT_BINARY, {"check"}, {{"PALVO_REGISTRY", settings}}, dir_.path(),
+                      scratch.path());
+  };
+  Outcome whole = check();
+  EXPECT_NE(whole.out.find("ok      run lock: a lease in palvo_run_lock, which holds across the "
+                           "nodes of the Galera cluster"),
+            std::string::npos)
+      << whole.out;
+  store_.Exec(1, "DROP TABLE palvo_run_lock");
+  Outcome without = check();
+  EXPECT_EQ(without.exit_status, 1);
+  EXPECT_NE(without.out.find("FAILED  run lock: the store is on a Galera cluster node, where the "
+                             "run lock is a lease in the table palvo_run_lock, which cannot be "
+                             "read ("),
+            std::string::npos)
+      << without.out;
+}
+
 // A node cut off from the others is up and not ready: Fore and Aft through
 // it stop at the open with -2 and a note that names the node and its state,
 // before a file is touched.
@@ -459,11 +487,11 @@ TEST_F(GaleraClusterTest, NodeCutOffRefusesTheRunsAtTheOpen) {
   const std::string export_file = dir_.File("export.txt");
   WriteFile(import_file, VendorFile());
   Cluster("cut 2");
-  std::vector<Outcome> runs = RunAtOnce({{store_.Settings(2, import_file, export_file), Fore}});
-  std::vector<Outcome> afts = RunAtOnce({{store_.Settings(2, import_file, export_file), Aft}});
+  std::vector<RunOutcome> runs = RunAtOnce({{store_.Settings(2, import_file, export_file), Fore}});
+  std::vector<RunOutcome> afts = RunAtOnce({{store_.Settings(2, import_file, export_file), Aft}});
   Cluster("heal 2");
   runs.push_back(afts[0]);
-  for (const Outcome& run : runs) {
+  for (const RunOutcome& run : runs) {
     EXPECT_EQ(run.status, -2) << run.report;
     EXPECT_NE(run.report.find("note: the server " + NodeServer(2) +
                               " is a cluster node that is not ready ("),
@@ -514,7 +542,7 @@ TEST_F(GaleraClusterTest, NodeKilledInThePassIsRunAgainThroughAnother) {
   // What the README tells the operator to do when the holder is known dead.
   store_.Exec(1, "UPDATE palvo_run_lock SET Holder = NULL WHERE Name = '" +
                      ReceivingRunLock::LockName(store_.name()) + "'");
-  std::vector<Outcome> rerun = RunAtOnce({{store_.Settings(1, import_file, export_file), Fore}});
+  std::vector<RunOutcome> rerun = RunAtOnce({{store_.Settings(1, import_file, export_file), Fore}});
   EXPECT_EQ(rerun[0].status, 0) << rerun[0].report;
   ExpectEveryVendorOnce(2);
   EXPECT_FALSE(FileExists(import_file));
