@@ -84,13 +84,18 @@ bool LeaseLock::Renew() {
   const std::optional<LeaseLockSql> sql = LeaseLockOf(session_->engine());
   try {
     // A renewal within the second of the last changes no row, yet holds.
+    // Held again after a failed renewal, it was held throughout: a lease
+    // that expired and was claimed meanwhile names another holder.
     if (session_->ExecuteSql(sql->renew, {std::to_string(length_.count()), name_, token_}) == 1 ||
         QueryValue(*session_, sql->owner, {name_}) == token_) {
+      renewal_problem_.clear();
       return true;
     }
     if (renewal_problem_.empty()) {
-      renewal_problem_ = "its lease expired and " + QueryValue(*session_, sql->holder, {name_}) +
-                         " holds the store now";
+      const std::string holder = QueryValue(*session_, sql->holder, {name_});
+      renewal_problem_ = holder.empty()
+                             ? "its lease expired and another run claimed it"
+                             : "its lease expired and " + holder + " holds the store now";
     }
   } catch (const DbError& error) {
     if (renewal_problem_.empty()) renewal_problem_ = "its lease cannot be renewed: " + error.Text();

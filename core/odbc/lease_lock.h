@@ -41,8 +41,8 @@ class LeaseLock {
   // cannot be reached. The renewing thread calls it a quarter of a lease
   // after the last.
   bool Renew();
-  // Stops the renewing and gives the lease up. Returns what went wrong
-  // while it was held, empty when nothing did.
+  // Stops the renewing and gives the lease up. Returns why the last
+  // renewal failed, empty when it did not.
   std::string Release() noexcept;
 
  private:
@@ -54,7 +54,7 @@ class LeaseLock {
   std::chrono::seconds length_{};
   std::string holder_;
   std::string problem_;
-  std::string renewal_problem_;  // the first renewal that failed
+  std::string renewal_problem_;  // of the last renewal, when it failed
   std::mutex mutex_;             // the session, between the run and the renewing thread
   std::condition_variable stop_;
   bool stopping_ = false;
