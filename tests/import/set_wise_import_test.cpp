@@ -260,9 +260,8 @@ TEST(SetWiseConflictTest, ConflictThatStaysFailsThePassAndCountsNothingAdded) {
   const Outcome failed = RunForm(Engine::kMariaDB, conflict, path, false);
   EXPECT_EQ(failed.status, status::kSaveRow);
   const auto summary =
-      std::find_if(failed.notes.begin(), failed.notes.end(), [](const std::string& note) {
-        return note.starts_with("vendor import of ");
-      });
+      std::find_if(failed.notes.begin(), failed.notes.end(),
+                   [](const std::string& note) { return note.starts_with("vendor import of "); });
   ASSERT_NE(summary, failed.notes.end());
   EXPECT_NE(summary->find(", added 0, changed 0, "), std::string::npos) << *summary;
   EXPECT_NE(summary->find("; stopped before the end of the file"), std::string::npos) << *summary;
