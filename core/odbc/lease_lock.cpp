@@ -49,7 +49,7 @@ LeaseLock::Result LeaseLock::Take(OdbcDatabase& session, const std::string& name
     return Result::kUnavailable;
   }
   const std::string token = NewToken();
-  const std::chrono::seconds length = default_lease_length;
+  const std::chrono::seconds length = kLeaseLength;
   const auto until = std::chrono::steady_clock::now() + wait;
   try {
     for (int tried = 1;; ++tried) {

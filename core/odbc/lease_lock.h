@@ -14,8 +14,9 @@
 // at its end. A run that dies leaves its lease behind, and it expires.
 namespace palvo {
 
-// The length of a lease. Only the tests shorten it.
-inline std::chrono::seconds default_lease_length{600};
+// The length of a lease: a run that dies holds its store this long at most
+// after the last renewal.
+inline constexpr std::chrono::seconds kLeaseLength{600};
 
 class LeaseLock {
  public:
