@@ -201,12 +201,15 @@ bool OdbcDatabase::Open(const std::string& connect_string) {
     if (!text.empty() && text.back() != ';') text += ';';
     text += name + "=" + value;
   }
-  const auto names = [&](const char* key, const char* value) {
-    return std::any_of(attributes.begin(), attributes.end(), [&](const Attribute& attribute) {
-      return attribute.key == key && (value == nullptr || ToLower(attribute.value) == value);
-    });
+  const auto names = [&](const char* key) {
+    return std::any_of(attributes.begin(), attributes.end(),
+                       [&](const Attribute& attribute) { return attribute.key == key; });
   };
-  if (names("driver", "sqlite3") && !names("timeout", nullptr)) {
+  const auto sqlite_driver =
+      std::any_of(attributes.begin(), attributes.end(), [](const Attribute& attribute) {
+        return attribute.key == "driver" && IsSqliteDriver(attribute.value);
+      });
+  if (sqlite_driver && !names("timeout")) {
     text += ";Timeout=" + std::to_string(default_sqlite_busy_ms);
   }
 
