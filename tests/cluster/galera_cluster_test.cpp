@@ -303,8 +303,17 @@ class GaleraClusterTest : public ::testing::Test {
     EXPECT_EQ(store_.Value(node, "SELECT Descr FROM vendor WHERE ID = 'V2999'"), "Vendor 2999");
   }
 
+  // A node cut off is let back, and a cluster with a node killed is started
+  // anew, also when the test stops early.
+  void TearDown() override {
+    if (!cut_node_.empty()) Cluster("heal " + cut_node_);
+    if (killed_node_) Cluster("start");
+  }
+
   ClusterStore store_;
   TempDir dir_;
+  std::string cut_node_;
+  bool killed_node_ = false;
 };
 
 // Two Fore and then two Aft start at once through two nodes: the run lock
@@ -486,10 +495,12 @@ TEST_F(GaleraClusterTest, NodeCutOffRefusesTheRunsAtTheOpen) {
   const std::string import_file = dir_.File("import.txt");
   const std::string export_file = dir_.File("export.txt");
   WriteFile(import_file, VendorFile());
+  cut_node_ = "2";
   Cluster("cut 2");
   std::vector<RunOutcome> runs = RunAtOnce({{store_.Settings(2, import_file, export_file), Fore}});
   std::vector<RunOutcome> afts = RunAtOnce({{store_.Settings(2, import_file, export_file), Aft}});
   Cluster("heal 2");
+  cut_node_.clear();
   runs.push_back(afts[0]);
   for (const RunOutcome& run : runs) {
     EXPECT_EQ(run.status, -2) << run.report;
@@ -508,7 +519,7 @@ TEST_F(GaleraClusterTest, NodeCutOffRefusesTheRunsAtTheOpen) {
 // The node of a run is killed in the middle of its pass: the pass fails,
 // the file stays, and the lease the run could not give up holds the store
 // until the operator clears it (or it expires). The run through another
-// node then writes every row once. The cluster is started anew at the end.
+// node then writes every row once. The cluster is started anew after it.
 TEST_F(GaleraClusterTest, NodeKilledInThePassIsRunAgainThroughAnother) {
   const std::string import_file = dir_.File("import.txt");
   const std::string export_file = dir_.File("export.txt");
@@ -522,6 +533,7 @@ TEST_F(GaleraClusterTest, NodeKilledInThePassIsRunAgainThroughAnother) {
     bool killed = false;
     processor.SetBeforeFlag([&](OdbcDatabase&) {
       if (std::exchange(killed, true)) return;
+      killed_node_ = true;
       Cluster("kill 3");
     });
     EXPECT_NE(RunImportPasses(processor), status::kOk);
@@ -546,7 +558,6 @@ TEST_F(GaleraClusterTest, NodeKilledInThePassIsRunAgainThroughAnother) {
   EXPECT_EQ(rerun[0].status, 0) << rerun[0].report;
   ExpectEveryVendorOnce(2);
   EXPECT_FALSE(FileExists(import_file));
-  Cluster("start");
 }
 
 }  // namespace
