@@ -38,7 +38,8 @@ std::string NewToken() {
 LeaseLock::~LeaseLock() { Release(); }
 
 LeaseLock::Result LeaseLock::Take(OdbcDatabase& session, const std::string& name,
-                                  std::chrono::milliseconds wait) {
+                                  std::chrono::milliseconds wait,
+                                  const std::string& connect_string) {
   Release();
   holder_.clear();
   problem_.clear();
@@ -70,12 +71,32 @@ LeaseLock::Result LeaseLock::Take(OdbcDatabase& session, const std::string& name
     return Result::kUnavailable;
   }
   session_ = &session;
+  connect_string_ = connect_string;
   name_ = name;
   token_ = token;
   length_ = length;
   stopping_ = false;
   renewer_ = std::thread([this] { RenewWhileHeld(); });
   return Result::kTaken;
+}
+
+// Runs `work` on the lock's session; when that session fails (its node is
+// gone), once more on a new session of the lock's connect string, which
+// reaches another node where the server's address is the cluster's.
+// Throws DbError.
+template <class Work>
+auto LeaseLock::OnLockSession(Work&& work) {
+  try {
+    return work(*session_);
+  } catch (const DbError&) {
+    if (connect_string_.empty()) throw;
+  }
+  replacement_.Close();
+  if (!replacement_.Open(connect_string_)) {
+    throw DbError(SQL_ERROR, "the login of a new session for the lock was cancelled");
+  }
+  session_ = &replacement_;
+  return work(*session_);
 }
 
 bool LeaseLock::Renew() {
@@ -86,8 +107,12 @@ bool LeaseLock::Renew() {
     // A renewal within the second of the last changes no row, yet holds.
     // Held again after a failed renewal, it was held throughout: a lease
     // that expired and was claimed meanwhile names another holder.
-    if (session_->ExecuteSql(sql->renew, {std::to_string(length_.count()), name_, token_}) == 1 ||
-        QueryValue(*session_, sql->owner, {name_}) == token_) {
+    const bool held = OnLockSession([&](OdbcDatabase& session) {
+      return session.ExecuteSql(sql->renew, {std::to_string(length_.count()), name_, token_}) ==
+                 1 ||
+             QueryValue(session, sql->owner, {name_}) == token_;
+    });
+    if (held) {
       renewal_problem_.clear();
       return true;
     }
@@ -126,11 +151,16 @@ std::string LeaseLock::Release() noexcept {
   const std::optional<LeaseLockSql> sql = LeaseLockOf(session_->engine());
   try {
     // A lease that cannot be given up expires by itself.
-    if (sql) session_->ExecuteSql(sql->release, {name_, token_});
+    if (sql) {
+      OnLockSession([&](OdbcDatabase& session) {
+        session.ExecuteSql(sql->release, {name_, token_});
+      });
+    }
   } catch (const DbError&) {
   } catch (const std::exception&) {
   }
   session_ = nullptr;
+  replacement_.Close();
   return std::exchange(renewal_problem_, std::string());
 }
 

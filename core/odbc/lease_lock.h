@@ -30,8 +30,11 @@ class LeaseLock {
   // Claims the lease `name` on `session` (which must stay open as long as
   // the lease is held), trying again until `wait` is over while another run
   // holds it. kUnavailable: the engine has no such lock, the lock table
-  // cannot be used, or a statement failed; Problem() says why.
-  Result Take(OdbcDatabase& session, const std::string& name, std::chrono::milliseconds wait);
+  // cannot be used, or a statement failed; Problem() says why. When the
+  // session fails later, the lease is renewed and given up on a new session
+  // of `connect_string` (none: on none).
+  Result Take(OdbcDatabase& session, const std::string& name, std::chrono::milliseconds wait,
+              const std::string& connect_string = {});
   // After kHeld: who holds it ("process 42 on host1 since ..., its lease
   // ending ...").
   const std::string& Holder() const { return holder_; }
@@ -48,8 +51,12 @@ class LeaseLock {
 
  private:
   void RenewWhileHeld();
+  template <class Work>
+  auto OnLockSession(Work&& work);
 
-  OdbcDatabase* session_ = nullptr;  // while held
+  OdbcDatabase* session_ = nullptr;  // while held: the one given, or replacement_
+  OdbcDatabase replacement_;
+  std::string connect_string_;  // never shown
   std::string name_;
   std::string token_;  // this run's, in the row's Holder while it holds it
   std::chrono::seconds length_{};

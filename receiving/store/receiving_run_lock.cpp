@@ -74,7 +74,8 @@ Status ReceivingRunLock::Take(std::chrono::milliseconds wait) {
 
 Status ReceivingRunLock::TakeLease(const DataStoreConfig& config, std::chrono::milliseconds wait) {
   store_ = config.DB + " on " + config.Server;
-  switch (lease_.Take(session_, LockName(config.DB), wait)) {
+  switch (lease_.Take(session_, LockName(config.DB), wait,
+                      BuildConnectString(ConnectForm::kImport, config))) {
     case LeaseLock::Result::kTaken:
       return status::kOk;
     case LeaseLock::Result::kUnavailable:

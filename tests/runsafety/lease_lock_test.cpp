@@ -95,6 +95,19 @@ TEST_F(LeaseLockTest, RenewalHoldsTheLeaseUntilAnotherClaimedItExpired) {
   EXPECT_EQ(Row("Holder"), "NULL");
 }
 
+// The lock's session is lost (its node is gone; here the server ends it):
+// the lease is renewed and given up on a new session of the connect string,
+// which reaches another node where the server's address is the cluster's.
+TEST_F(LeaseLockTest, LostSessionGivesTheLeaseUpOnANewOne) {
+  LeaseLock lock;
+  ASSERT_EQ(lock.Take(first_, name_, milliseconds(0), store_.ConnectString()),
+            LeaseLock::Result::kTaken);
+  store_.Exec("KILL CONNECTION " + QueryValue(first_, "SELECT CONNECTION_ID()", {}));
+  EXPECT_TRUE(lock.Renew());
+  EXPECT_EQ(lock.Release(), "");
+  EXPECT_EQ(Row("Holder"), "NULL");
+}
+
 // A store made before the lock table existed: the lock cannot be had, and
 // the reason says what to do.
 TEST_F(LeaseLockTest, MissingLockTableSaysToApplyTheSchemaAgain) {
