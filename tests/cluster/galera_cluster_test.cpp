@@ -185,9 +185,11 @@ class GaleraClusterTest : public ::testing::Test {
     EXPECT_EQ(pipe(start), 0);
     std::vector<pid_t> pids;
     std::vector<std::string> reports;
+    ++calls_;
     for (std::size_t i = 0; i < runs.size(); ++i) {
-      reports.push_back(dir_.File("run" + std::to_string(i) + ".log"));
-      const std::string settings = dir_.File("run" + std::to_string(i) + ".reg");
+      const std::string run = "run" + std::to_string(calls_) + "." + std::to_string(i);
+      reports.push_back(dir_.File(run + ".log"));
+      const std::string settings = dir_.File(run + ".reg");
       WriteFile(settings, SettingsText(runs[i].settings));
       chmod(settings.c_str(), 0600);
       const pid_t pid = fork();
@@ -314,6 +316,7 @@ class GaleraClusterTest : public ::testing::Test {
   TempDir dir_;
   std::string cut_node_;
   bool killed_node_ = false;
+  int calls_ = 0;  // of RunAtOnce, for the names of the runs' files
 };
 
 // Two Fore and then two Aft start at once through two nodes: the run lock
