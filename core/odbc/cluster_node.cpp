@@ -40,6 +40,7 @@ std::vector<std::pair<std::string, std::string>> StateRows(OdbcDatabase& session
 std::optional<std::string> NodeNotReadyState(OdbcDatabase& session) {
   if (!session.cluster_node()) return std::nullopt;
   const NodeStateSql sql = NodeStateOf(session.engine());
+  if (sql.query.empty()) return std::nullopt;
   std::string state;
   bool ready = false;
   bool primary = false;

@@ -245,11 +245,20 @@ std::string ClusterNodeQuery(Engine engine) {
   return {};
 }
 
-NodeStateSql NodeStateOf(Engine) {
-  return {
-      "SHOW STATUS WHERE Variable_name IN ('wsrep_ready', 'wsrep_cluster_status', "
-      "'wsrep_local_state_comment')",
-      "wsrep_ready", "wsrep_cluster_status"};
+NodeStateSql NodeStateOf(Engine engine) {
+  switch (engine) {
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+      return {
+          "SHOW STATUS WHERE Variable_name IN ('wsrep_ready', 'wsrep_cluster_status', "
+          "'wsrep_local_state_comment')",
+          "wsrep_ready", "wsrep_cluster_status"};
+    case Engine::kSQLite:  // no cluster nodes (ClusterNodeQuery)
+    case Engine::kSqlServer:
+    case Engine::kPostgreSQL:
+      return {};
+  }
+  return {};
 }
 
 bool LocksByLease(Engine engine, bool cluster_node) {

@@ -60,7 +60,7 @@ LeaseLock::Result LeaseLock::Take(OdbcDatabase& session, const std::string& name
         holder_ = held.empty() ? std::string("another run") : held;
         return Result::kHeld;
       }
-      // Asked again about every quarter of a second, never past the wait.
+      // Asked again after a short random pause, at most 0.4 s.
       PauseAfterConflict(std::min(tried, 4));
     }
   } catch (const DbError& error) {
