@@ -107,8 +107,10 @@ constexpr std::size_t kHeadersPerBlock = 100;
 // The statements of the three levels as shown when they fail: for the
 // header, or the line, whose rows were to be read first.
 constexpr const char* kHeaderQuery = "SELECT * from %s where Status = 0";
-constexpr const char* kLineShown = "SELECT * from %s where HeaderID = %ld";
-constexpr const char* kDetailShown = "SELECT * from %s where HeaderID = %ld and Line =%d ";
+// (their texts: "SELECT * from line002 where HeaderID = %ld" and
+// "SELECT * from detail002 where HeaderID = %ld and Line =%d ")
+constexpr const char* kLineShown = "SELECT * from line002 where HeaderID = ";
+constexpr const char* kDetailShown = "SELECT * from detail002 where HeaderID = ";
 
 // The statements run for a block. Rows come in no order of their own: the
 // block's rows are put in order of header and line in memory, keeping the
@@ -142,12 +144,13 @@ std::string ExportProcessor::HeaderQuery() { return Format(kHeaderQuery, "header
 
 // The SQL text of a level's rows: those of the current header (2) or of the
 // current line (3).
+// Set for every header and line written: put together without printf.
 void ExportProcessor::ShowLevelQuery(int level) {
   if (level == 2) {
-    sql_text_ = Format(kLineShown, "line002", static_cast<long>(current_header_));
+    sql_text_ = kLineShown + std::to_string(current_header_);
   } else if (level == 3) {
-    sql_text_ =
-        Format(kDetailShown, "detail002", static_cast<long>(current_header_), current_line_);
+    sql_text_ = kDetailShown + std::to_string(current_header_) +
+                " and Line =" + std::to_string(current_line_) + " ";
   }
 }
 

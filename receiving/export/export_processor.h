@@ -15,6 +15,7 @@
 #include "core/status.h"
 #include "receiving/export/export_file.h"
 #include "receiving/export/record_format.h"
+#include "receiving/store/code_key_rows.h"
 #include "receiving/store/reference_tables.h"
 #include "receiving/store/transaction_tables.h"
 
@@ -31,13 +32,15 @@ struct ExportRecords {
         header(database),
         line(database),
         detail(database),
-        config(database) {}
+        config(database),
+        codes(database) {}
   vendor01odbc vendor;
   item01odbc item;
   header00201odbc header;
   line00201odbc line;
   detail00202odbc detail;
   config02odbc config;
+  CodeKeyRows codes;  // the texts read ahead: a number and its text
 };
 
 // A receipt row read ahead, as its record class read it.

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/format.h"
 #include "core/odbc/db_error.h"
 #include "receiving/export/export_processor.h"
 #include "receiving/store/failure_report.h"
@@ -44,12 +43,16 @@ void ExportProcessor::LookUpTexts(int kind, std::vector<std::int32_t> ids) {
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   std::erase_if(ids, [&](std::int32_t id) { return looked_up_.count({kind, id}) != 0; });
+  // Only the number and its text: every other column would be converted
+  // to text and back by the SQLite driver for nothing.
   static const std::string vendor_query =
-      "SELECT * from vendor where UniqueID in " + InList(kLookupsPerQuery);
+      "SELECT UniqueID, ID from vendor where UniqueID in " + InList(kLookupsPerQuery);
   static const std::string list_query =
-      "SELECT * from config where ConfigID = ? and ElementID in " + InList(kLookupsPerQuery);
+      "SELECT ElementID, ElementText from config where ConfigID = ? and ElementID in " +
+      InList(kLookupsPerQuery);
   static const std::string item_query =
-      "SELECT * from item where UniqueID in " + InList(kLookupsPerQuery);
+      "SELECT UniqueID, ID from item where UniqueID in " + InList(kLookupsPerQuery);
+  CodeKeyRows& records = records_->codes;
   for (std::size_t start = 0; start < ids.size(); start += kLookupsPerQuery) {
     const std::size_t count = std::min(kLookupsPerQuery, ids.size() - start);
     std::vector<std::string> params;
@@ -57,40 +60,21 @@ void ExportProcessor::LookUpTexts(int kind, std::vector<std::int32_t> ids) {
     for (std::size_t i = 0; i < kLookupsPerQuery; ++i) {
       params.push_back(std::to_string(ids[start + std::min(i, count - 1)]));
     }
-    OdbcRecordset* records = nullptr;
-    const std::string* query = nullptr;
-    if (kind == kLookupVendor) {
-      records = &records_->vendor;
-      query = &vendor_query;
-    } else if (kind == kLookupUser) {
-      records = &records_->config;
-      query = &list_query;
-    } else {
-      records = &records_->item;
-      query = &item_query;
-    }
+    const std::string& query = kind == kLookupVendor ? vendor_query
+                               : kind == kLookupUser ? list_query
+                                                     : item_query;
     // The text of each number; none when several rows answer it.
     std::map<std::int32_t, std::optional<std::string>> found;
     try {
-      for (records->Open(*query, params); !records->IsEOF(); records->MoveNext()) {
-        std::int32_t id = 0;
-        std::string text;
-        if (kind == kLookupVendor) {
-          id = records_->vendor.UniqueID;
-          text = records_->vendor.ID;
-        } else if (kind == kLookupUser) {
-          id = records_->config.ElementID;
-          text = records_->config.ElementText;
-        } else {
-          id = records_->item.UniqueID;
-          text = records_->item.ID;
+      for (records.Open(query, params); !records.IsEOF(); records.MoveNext()) {
+        if (const auto [at, added] = found.emplace(records.UniqueID, records.Code); !added) {
+          at->second.reset();
         }
-        if (const auto [at, added] = found.emplace(id, std::move(text)); !added) at->second.reset();
       }
-      records->Close();
+      records.Close();
     } catch (const DbError&) {
       try {
-        records->Close();
+        records.Close();
       } catch (const DbError&) {
       }
       continue;
@@ -107,31 +91,29 @@ void ExportProcessor::LookUpTexts(int kind, std::vector<std::int32_t> ids) {
 }
 
 std::string ExportProcessor::LookupText(int kind, std::int32_t id) {
+  // The statement's text as a failure shows it, kept as the SQL text as it
+  // stands also when the text comes from the texts looked up; it is put
+  // together without printf, being set for every lookup field written.
   OdbcRecordset* records = nullptr;
   const std::string* column = nullptr;
-  std::string bound_sql;
-  std::vector<std::string> params;
+  const char* bound_sql = nullptr;
   switch (kind) {
     case kLookupVendor:
-      sql_text_ = Format("SELECT * from %s where UniqueID = %ld", "vendor", static_cast<long>(id));
+      sql_text_ = "SELECT * from vendor where UniqueID = " + std::to_string(id);
       bound_sql = "SELECT * from vendor where UniqueID = ?";
-      params = {std::to_string(id)};
       records = &records_->vendor;
       column = &records_->vendor.ID;
       break;
     case kLookupUser:
     case kLookupLocation:
-      sql_text_ = Format("SELECT * from %s where ConfigID = %ld and ElementID = %ld", "config",
-                         257L, static_cast<long>(id));
+      sql_text_ = "SELECT * from config where ConfigID = 257 and ElementID = " + std::to_string(id);
       bound_sql = "SELECT * from config where ConfigID = ? and ElementID = ?";
-      params = {"257", std::to_string(id)};
       records = &records_->config;
       column = &records_->config.ElementText;
       break;
     case kLookupItem:
-      sql_text_ = Format("SELECT * from %s where UniqueID = %ld", "item", static_cast<long>(id));
+      sql_text_ = "SELECT * from item where UniqueID = " + std::to_string(id);
       bound_sql = "SELECT * from item where UniqueID = ?";
-      params = {std::to_string(id)};
       records = &records_->item;
       column = &records_->item.ID;
       break;
@@ -143,6 +125,9 @@ std::string ExportProcessor::LookupText(int kind, std::int32_t id) {
   if (reading_one_state_) {
     if (const auto found = looked_up_.find(key); found != looked_up_.end()) return found->second;
   }
+  std::vector<std::string> params;
+  if (kind == kLookupUser || kind == kLookupLocation) params.push_back("257");
+  params.push_back(std::to_string(id));
 
   Status step = status::kOpenQuery;
   try {
