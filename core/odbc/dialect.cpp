@@ -195,6 +195,19 @@ std::string SetKeyCounterSql(Engine engine, std::string_view table, long next_ke
   return {};
 }
 
+BlockChanges BlockChangesForm(Engine engine) {
+  switch (engine) {
+    case Engine::kMariaDB:
+      return BlockChanges::kParamArrays;
+    case Engine::kMySQL:      // the driver sends an array's rows one by one
+    case Engine::kSQLite:     // in the process: a statement costs no round trip
+    case Engine::kSqlServer:  // not measured
+    case Engine::kPostgreSQL:
+      return BlockChanges::kRowByRow;
+  }
+  return BlockChanges::kRowByRow;
+}
+
 StoreChecks ChecksOf(Engine engine) {
   switch (engine) {
     case Engine::kMariaDB:

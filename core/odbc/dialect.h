@@ -91,6 +91,15 @@ std::optional<std::string> KeyCounterQuery(Engine engine, bool cluster_node = fa
 // The statement that makes `next_key` the next key of `table`.
 std::string SetKeyCounterSql(Engine engine, std::string_view table, long next_key);
 
+// How the set-wise import writes a block's changed rows: an UPDATE a row,
+// or one UPDATE a set of changed columns run with a parameter array, which
+// MariaDB Connector/ODBC sends to the server's bulk execution in one round
+// trip. New rows go in multi-row INSERTs on every engine: an array insert
+// is no faster there, and InnoDB reserves the keys of an array insert in
+// batches, so the next block's keys would not follow on.
+enum class BlockChanges { kRowByRow, kParamArrays };
+BlockChanges BlockChangesForm(Engine engine);
+
 // What `conduit check` verifies of a store beyond its tables and its schema
 // version: the state of a cluster node, and the collation of the columns the
 // lookups compare.

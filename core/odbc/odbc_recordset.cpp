@@ -9,6 +9,7 @@
 
 #include "core/date_time.h"
 #include "core/fields.h"
+#include "core/odbc/param_array.h"
 #include "core/row_statement.h"
 
 namespace palvo {
@@ -222,6 +223,26 @@ bool ReuseParams(std::vector<Param>& params, std::vector<Param>& next) {
 
 DbError Misuse(const std::string& text) { return DbError(SQL_ERROR, text); }
 
+// One parameter's values for each of `values`, as ValueParam reads them.
+ArrayColumn ArrayOf(ColumnKind kind, const std::vector<const std::vector<FieldValue>*>& values,
+                    std::size_t column) {
+  ArrayColumn array;
+  array.kind = kind;
+  for (const std::vector<FieldValue>* row : values) {
+    const FieldValue& value = (*row)[column];
+    if (kind == ColumnKind::kText) {
+      array.texts.push_back(std::get<std::string>(value));
+    } else if (kind == ColumnKind::kDateTime) {
+      const OptionalDateTime& date = std::get<OptionalDateTime>(value);
+      array.texts.push_back(date ? FormatDateTime(*date) : std::string());
+      array.nulls.push_back(!date);
+    } else {
+      array.numbers.push_back(static_cast<std::int32_t>(std::get<std::int64_t>(value)));
+    }
+  }
+  return array;
+}
+
 }  // namespace
 
 struct OdbcRecordset::Impl final : StatementHolder {
@@ -236,6 +257,7 @@ struct OdbcRecordset::Impl final : StatementHolder {
 
   void FreeStatements() noexcept override {
     statements.clear();
+    array_statements.clear();
     current_statement = nullptr;
     current = SQL_NULL_HANDLE;
     eof = true;
@@ -304,11 +326,41 @@ struct OdbcRecordset::Impl final : StatementHolder {
     return statement;
   }
 
+  // Runs `sql` once for every row of `columns`, on a statement of its own:
+  // the single-row statements of the same text keep their bindings.
+  void ExecuteArray(const std::string& sql, const std::vector<ArrayColumn>& columns,
+                    std::size_t rows) {
+    auto found = array_statements.find(sql);
+    if (found == array_statements.end()) {
+      OdbcHandle handle = Database().NewStatement();
+      std::string text = sql;
+      CheckOdbc(SQLPrepare(handle.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                           static_cast<SQLINTEGER>(text.size())),
+                SQL_HANDLE_STMT, handle.get());
+      Statement statement;
+      statement.handle = std::move(handle);
+      statement.timeout = Database().QueryTimeout();
+      found = array_statements.emplace(sql, std::move(statement)).first;
+    }
+    Statement& statement = found->second;
+    SQLHSTMT handle = statement.handle.get();
+    if (const int timeout = Database().QueryTimeout(); timeout != statement.timeout) {
+      SetStatementTimeout(handle, timeout);
+      statement.timeout = timeout;
+    }
+    palvo::ExecuteArray(handle, columns, rows);
+  }
+
+  bool WritesArrays() const {
+    return BlockChangesForm(Database().engine()) == BlockChanges::kParamArrays;
+  }
+
   IdentifierQuotes Quotes() const { return Database().GeneratedQuotes(); }
 
   OdbcDatabase* database;  // null once the session object is gone
   // By text, hashed: no statement text is compared along a tree.
   std::unordered_map<std::string, Statement> statements;
+  std::unordered_map<std::string, Statement> array_statements;  // run with parameter arrays
   Statement* current_statement = nullptr;
   SQLHSTMT current = SQL_NULL_HANDLE;  // the open cursor, one of `statements`
   bool eof = true;
@@ -441,6 +493,9 @@ void OdbcRecordset::Update() {
 // (SQL Server: 2,100), and the row counts of a statement powers of two or
 // the full count, so that a pass prepares few distinct texts.
 constexpr std::size_t kMaxInsertParams = 1000;
+// Rows in one parameter array at most: a block's, well within the server's
+// packet size.
+constexpr std::size_t kMaxArrayRows = 1000;
 
 void OdbcRecordset::InsertRows(const std::vector<std::vector<FieldValue>>& rows,
                                const char* assigned) {
@@ -462,6 +517,62 @@ void OdbcRecordset::InsertRows(const std::vector<std::vector<FieldValue>>& rows,
     }
     impl_->Execute(MultiRowInsert(one_row, count), std::move(params));
     done += count;
+  }
+  impl_->Database().CommitIfNoTransaction();
+}
+
+void OdbcRecordset::UpdateRows(const std::vector<RowChange>& changes) {
+  const std::vector<ColumnInfo> columns = ListColumns(*this);
+  const char* key_name = KeyColumn();
+  const std::optional<std::size_t> key =
+      key_name == nullptr ? std::nullopt : FindColumn(columns, key_name);
+  if (!key) throw Misuse(std::string("Table ") + TableName() + " has no key to update by");
+  // The rows by the columns they change, in the order first seen.
+  std::vector<std::pair<std::vector<std::size_t>, std::vector<const RowChange*>>> groups;
+  for (const RowChange& change : changes) {
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < change.after.size(); ++i) {
+      if (i >= change.before.size() || change.after[i] != change.before[i]) changed.push_back(i);
+    }
+    if (changed.empty()) continue;
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const auto& g) { return g.first == changed; });
+    if (group == groups.end() || !impl_->WritesArrays()) {
+      groups.emplace_back(std::move(changed), std::vector<const RowChange*>{});
+      group = groups.end() - 1;
+    }
+    group->second.push_back(&change);
+  }
+  for (const auto& [changed, rows] : groups) {
+    const RowStatement statement =
+        UpdateStatement(TableName(), columns, changed, NullColumns{}, *key, impl_->Quotes());
+    if (!impl_->WritesArrays()) {
+      const RowChange& change = *rows.front();
+      std::vector<Param> params;
+      for (const BoundValue& bound : statement.values) {
+        const std::vector<FieldValue>& values =
+            bound.source == BoundValue::Source::kKeyAtEdit ? change.before : change.after;
+        params.push_back(ValueParam(columns[bound.column].kind, values[bound.column], false));
+      }
+      impl_->Execute(statement.sql, std::move(params));
+      continue;
+    }
+    for (std::size_t done = 0; done < rows.size(); done += kMaxArrayRows) {
+      const std::size_t count = std::min(kMaxArrayRows, rows.size() - done);
+      std::vector<const std::vector<FieldValue>*> before;
+      std::vector<const std::vector<FieldValue>*> after;
+      for (std::size_t r = done; r < done + count; ++r) {
+        before.push_back(&rows[r]->before);
+        after.push_back(&rows[r]->after);
+      }
+      std::vector<ArrayColumn> arrays;
+      for (const BoundValue& bound : statement.values) {
+        arrays.push_back(ArrayOf(columns[bound.column].kind,
+                                 bound.source == BoundValue::Source::kKeyAtEdit ? before : after,
+                                 bound.column));
+      }
+      impl_->ExecuteArray(statement.sql, arrays, count);
+    }
   }
   impl_->Database().CommitIfNoTransaction();
 }

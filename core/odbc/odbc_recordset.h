@@ -53,6 +53,19 @@ class OdbcRecordset : public Record {
   // The column `assigned` is left to the database (the key). Throws DbError.
   void InsertRows(const std::vector<std::vector<FieldValue>>& rows, const char* assigned);
 
+  // A row read earlier and the values it is to hold, in exchange order.
+  struct RowChange {
+    std::vector<FieldValue> before;
+    std::vector<FieldValue> after;
+  };
+  // Updates each row by its key in `before`, writing the columns whose
+  // values differ, as Update does; rows that change nothing run nothing.
+  // Where the engine's form is parameter arrays (BlockChangesForm), the rows
+  // that change the same columns go in one array, else each row has its own
+  // statement. Throws DbError, also when the driver reports any row of an
+  // array not written.
+  void UpdateRows(const std::vector<RowChange>& changes);
+
  protected:
   // The table written by Update, by its bare name ("vendor").
   virtual const char* TableName() const = 0;

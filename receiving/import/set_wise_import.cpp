@@ -578,6 +578,7 @@ bool ImportProcessor::WriteBlockRows(Rows& rows, const ColumnMap<Row>& map, std:
   std::vector<std::vector<FieldValue>> new_rows;
   std::vector<std::size_t> added;     // the entries of the new rows
   std::vector<std::int32_t> written;  // the keys of the rows to flag
+  std::vector<OdbcRecordset::RowChange> changes;
   for (std::size_t i : entries) {
     BlockEntry& entry = block_[i];
     ImportRecord& r = *entry.record;
@@ -601,12 +602,14 @@ bool ImportProcessor::WriteBlockRows(Rows& rows, const ColumnMap<Row>& map, std:
       ++entry.counts.up_to_date;
       continue;
     }
-    rows.EditValues();
+    OdbcRecordset::RowChange& change = changes.emplace_back();
+    change.before = CaptureValues(rows);
     AssignCompared(map, r, row);
-    rows.Update();
+    change.after = CaptureValues(rows);
     written.push_back(stored->unique_id);
     ++entry.counts.changed;
   }
+  rows.UpdateRows(changes);
   if (!new_rows.empty()) SaveKeyCounter();
   rows.InsertRows(new_rows, "UniqueID");
   if (!added.empty() && !NewRowKeys(added, written)) return false;

@@ -109,5 +109,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroupedCommitTest,
                                             ::testing::ValuesIn(kKillCases)),
                          CaseName<KillCase>);
 
+// The server drops the connection in the middle of the statement that
+// writes the second block's rows (sent as one parameter array where the
+// engine takes arrays): the block is lost whole and nothing of it is left
+// written without its flag.
+struct ArrayKillCase {
+  const char* name;
+  bool vendors_stored;  // the block's rows are changed, else new
+  const char* trigger;  // kills the connection at the row of Code(1500)
+};
+void PrintTo(const ArrayKillCase& c, std::ostream* os) { *os << c.name; }
+
+const ArrayKillCase kArrayKillCases[] = {
+    {"NewRows", false,
+     "CREATE TRIGGER kill_in_array BEFORE INSERT ON vendor FOR EACH ROW BEGIN IF NEW.ID = "
+     "'V11500' THEN KILL CONNECTION CONNECTION_ID(); END IF; END"},
+    {"ChangedRows", true,
+     "CREATE TRIGGER kill_in_array BEFORE UPDATE ON vendor FOR EACH ROW BEGIN IF OLD.ID = "
+     "'V11500' THEN KILL CONNECTION CONNECTION_ID(); END IF; END"},
+};
+
+class KilledInsideTheWrite : public CaseImportTest<ArrayKillCase> {
+ protected:
+  int Written() { return std::stoi(Value("select count(*) from vendor where Descr = 'New'")); }
+};
+
+TEST_P(KilledInsideTheWrite, LosesTheBlockWholeAndTheNextImportCompletesIt) {
+  const ArrayKillCase& c = TestCase();
+  std::string file;
+  for (int i = 1; i <= kVendors; ++i) file += "VND|" + Code(i) + "|New\n";
+  if (c.vendors_stored) {
+    std::string vendors = "insert into vendor (UniqueID, ID, Descr) values ";
+    for (int i = 1; i <= kVendors; ++i) {
+      vendors += (i == 1 ? "(" : ", (") + std::to_string(i) + ", '" + Code(i) + "', 'Old')";
+    }
+    store_.Exec(vendors);
+    store_.Exec(
+        "insert into hhmodvendor (HandHeldID, PCUID, ModiAttrib) select 1, UniqueID, 0 "
+        "from vendor");
+  }
+  store_.Exec(c.trigger);
+  WriteFile(import_path_, file);
+  ImportProcessor processor;
+
+  // The block's replay finds the connection gone at its first query.
+  EXPECT_EQ(RunPasses(processor), -3);
+  EXPECT_EQ(Written(), 1000);  // the first block, committed
+  if (c.vendors_stored) {
+    EXPECT_EQ(Value("select count(*) from hhmodvendor where ModiAttrib = 1"), "1000");
+  }
+  EXPECT_EQ(ReadFile(import_path_), file);
+
+  store_.Exec("DROP TRIGGER kill_in_array");
+  boxes_.boxes.clear();
+  ASSERT_EQ(Import(file), 0);
+  EXPECT_TRUE(boxes_.boxes.empty()) << ::testing::PrintToString(boxes_.boxes);
+  EXPECT_EQ(Written(), kVendors);
+  if (c.vendors_stored) {
+    EXPECT_EQ(Value("select count(*) from hhmodvendor where ModiAttrib = 1"),
+              std::to_string(kVendors));
+  }
+}
+
+// Only a server can drop the connection in the middle of a statement.
+INSTANTIATE_TEST_SUITE_P(Cases, KilledInsideTheWrite,
+                         ::testing::Combine(::testing::Values(Engine::kMariaDB),
+                                            ::testing::ValuesIn(kArrayKillCases)),
+                         CaseName<ArrayKillCase>);
+
 }  // namespace
 }  // namespace palvo::testing

@@ -164,6 +164,16 @@ const Strings kKnownRows = {
     "insert into customer (UniqueID, ID, Descr) values (4, 'C7', 'Known')",
 };
 
+// With known vendors on both sides of V100, so that its block changes
+// several rows.
+const Strings kKnownVendorsRows = [] {
+  Strings rows = kKnownRows;
+  rows.push_back(
+      "insert into vendor (UniqueID, ID, Descr) values (7, 'V98', 'Old'), (8, 'V99', 'Old'), "
+      "(9, 'V101', 'Old'), (10, 'V102', 'Old')");
+  return rows;
+}();
+
 const FormCase kFormCases[] = {
     {"TrickyCodes", kKnownRows, TrickyCodes, nullptr, nullptr},
     {"ManyRecords", kKnownRows, ManyRecords, nullptr, nullptr},
@@ -182,6 +192,14 @@ const FormCase kFormCases[] = {
      "BEGIN IF NEW.ID = 'P1500/EA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item "
      "refused'; END IF; END",
      "a zero byte at column 12"},
+    // A change refused in the middle of a block's changed rows, which go to
+    // the store together.
+    {"RefusedChange", kKnownVendorsRows, ManyRecords,
+     "CREATE TRIGGER refuse_change BEFORE UPDATE ON vendor WHEN OLD.ID = 'V100' "
+     "BEGIN SELECT RAISE(ABORT, 'change refused'); END",
+     "CREATE TRIGGER refuse_change BEFORE UPDATE ON vendor FOR EACH ROW "
+     "BEGIN IF OLD.ID = 'V100' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'change "
+     "refused'; END IF; END"},
     // A flag refused: the row-by-row form commits the rows before it.
     {"RefusedFlag", kKnownRows, ManyRecords,
      "CREATE TRIGGER refuse_flag BEFORE UPDATE ON hhmodvendor WHEN OLD.PCUID = 6 "

@@ -313,6 +313,61 @@ TEST(SqliteDriverDates, ReadEveryFormTheEngineWrites) {
   }
 }
 
+// The changes of several rows read earlier, as the set-wise import gives
+// them: rows that change the same columns (sent as one array where the
+// engine takes arrays), a row of other columns, a date set and one cleared,
+// and a row that changes nothing.
+TEST_P(RecordsetTest, UpdateRowsWritesEachRowsChangedColumnsByItsKey) {
+  for (const char* code : {"A", "B", "C", "D"}) AddProbe(code, 1);
+  store_.Exec("UPDATE probe SET Stamp = '2024-01-02 03:04:05' WHERE Code = 'D'");
+  ProbeRecord probe(db());
+  std::vector<OdbcRecordset::RowChange> changes;
+  for (probe.Open("SELECT * FROM probe ORDER BY Code"); !probe.IsEOF(); probe.MoveNext()) {
+    OdbcRecordset::RowChange& change = changes.emplace_back();
+    change.before = CaptureValues(probe);
+    if (probe.Code == "A" || probe.Code == "C") probe.Amount = probe.Code == "A" ? 7 : 8;
+    if (probe.Code == "B") probe.Stamp = DateTime{2025, 6, 30, 12, 0, 1};
+    if (probe.Code == "D") probe.Stamp.reset();
+    change.after = CaptureValues(probe);
+  }
+  changes.push_back(changes[1]);  // B again, changing nothing
+  changes.back().before = changes.back().after;
+  probe.Close();
+
+  probe.UpdateRows(changes);
+  EXPECT_EQ(store_.Query("SELECT Code, Amount, Stamp, Note FROM probe ORDER BY Code"),
+            (Rows{{"A", "7", "NULL", "n"},
+                  {"B", "1", "2025-06-30 12:00:01", "n"},
+                  {"C", "8", "NULL", "n"},
+                  {"D", "1", "NULL", "n"}}));
+}
+
+// One row the store refuses fails the whole call, as one statement would.
+TEST_P(RecordsetTest, UpdateRowsFailsWhenTheStoreRefusesOneRow) {
+  for (const char* code : {"A", "B", "C"}) AddProbe(code, 1);
+  store_.Exec(store_.engine() == Engine::kSQLite
+                  ? "CREATE TRIGGER refuse_b BEFORE UPDATE ON probe WHEN OLD.Code = 'B' "
+                    "BEGIN SELECT RAISE(ABORT, 'B refused'); END"
+                  : "CREATE TRIGGER refuse_b BEFORE UPDATE ON probe FOR EACH ROW BEGIN IF "
+                    "OLD.Code = 'B' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'B refused'; "
+                    "END IF; END");
+  ProbeRecord probe(db());
+  std::vector<OdbcRecordset::RowChange> changes;
+  for (probe.Open("SELECT * FROM probe ORDER BY Code"); !probe.IsEOF(); probe.MoveNext()) {
+    OdbcRecordset::RowChange& change = changes.emplace_back();
+    change.before = CaptureValues(probe);
+    probe.Amount = 2;
+    change.after = CaptureValues(probe);
+  }
+  probe.Close();
+  try {
+    probe.UpdateRows(changes);
+    ADD_FAILURE() << "no failure";
+  } catch (const DbError& error) {
+    EXPECT_NE(error.Text().find("B refused"), std::string::npos) << error.Text();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest, ::testing::ValuesIn(kAllEngines), EngineParamName);
 
 }  // namespace
