@@ -91,15 +91,37 @@ anchor_import_mariadb() {
 anchor_export_mariadb() { mariadb_client -N -B --quick "$1" -e "$anchor_export_sql" >"$2"; }
 
 # ---------------------------------------------------------------- PostgreSQL
-# Not here yet: the PostgreSQL engine comes with schema/receiving.postgresql.sql
-# and a server named by PALVO_TEST_PG_*. Its group is these functions, and
-# "postgresql" in the runner's engine list (with its schema file in
-# receiving_schema):
-#   store_new_postgresql        psql: DROP/CREATE DATABASE, then the schema file
-#   store_sql_postgresql        psql -v ON_ERROR_STOP=1 -q -d NAME
-#   store_drop_postgresql       DROP DATABASE IF EXISTS
-#   store_settings_postgresql   the registry values of the PostgreSQL driver
-#   store_dump_postgresql       psql -c "\copy TABLE to 'FILE'"  (text format)
-#   anchor_import_postgresql    one psql: "COPY TABLE FROM STDIN" per table,
-#                               e.g. psql -c "\copy TABLE from 'DIR/TABLE'"
-#   anchor_export_postgresql    psql -At -F '|' -c "$anchor_export_sql" >FILE
+# A store is a database on the PostgreSQL test server (PALVO_TEST_PG_*,
+# scripts/postgresql-test-server); the bulk path is COPY ... FROM STDIN
+# through psql. The tables' names are unquoted, so lower case.
+
+psql_client() {
+  PGPASSWORD="$PALVO_TEST_PG_PWD" psql -X -q -v ON_ERROR_STOP=1 -h "$PALVO_TEST_PG_SERVER" \
+    -p "$PALVO_TEST_PG_PORT" -U "$PALVO_TEST_PG_UID" "$@"
+}
+store_new_postgresql() {
+  psql_client -d "$PALVO_TEST_PG_DB" -c "DROP DATABASE IF EXISTS \"$1\" WITH (FORCE)" \
+    -c "CREATE DATABASE \"$1\""
+  psql_client -d "$1" -f "$2" >/dev/null
+}
+store_sql_postgresql() { psql_client -d "$1"; }
+store_drop_postgresql() {
+  psql_client -d "$PALVO_TEST_PG_DB" -c "DROP DATABASE IF EXISTS \"$1\" WITH (FORCE)"
+}
+store_settings_postgresql() {
+  reg_value DBType MySQL
+  reg_value MySQL_Driver "$PALVO_TEST_PG_DRIVER"
+  reg_value MySQL_Server "$PALVO_TEST_PG_SERVER:$PALVO_TEST_PG_PORT"
+  reg_value MySQL_DB "$1"
+  reg_value MySQL_UID "$PALVO_TEST_PG_UID"
+  reg_value MySQL_PWD "$PALVO_TEST_PG_PWD"
+}
+# COPY's text format, as COPY FROM reads it back.
+store_dump_postgresql() { psql_client -d "$1" -c "\\copy $2 to '$3'"; }
+anchor_import_postgresql() {
+  local table
+  for table in $anchor_tables; do
+    printf "\\copy %s from '%s'\n" "$table" "$2/$table"
+  done | psql_client -d "$1"
+}
+anchor_export_postgresql() { psql_client -d "$1" -At -F '|' -c "$anchor_export_sql" >"$2"; }
