@@ -155,7 +155,7 @@ TEST_P(LineNotesTest, TextThatIsNotUtf8IsNotedOnceAndNamesTheSetting) {
   const Strings notes = LineNotes(boxes_.notes);
   ASSERT_FALSE(notes.empty());
   EXPECT_EQ(notes.front(), import_path_ + " line 2: " + hint);
-  if (GetParam() == Engine::kSQLite) {
+  if (!store_.context().RefusesInvalidUtf8()) {
     // Stored as it is, as before; one note a run, not one a line.
     EXPECT_EQ(status, 0);
     EXPECT_EQ(notes.size(), 1u) << ::testing::PrintToString(notes);
@@ -171,8 +171,7 @@ TEST_P(LineNotesTest, TextThatIsNotUtf8IsNotedOnceAndNamesTheSetting) {
 // A pass whose store cannot be opened read nothing: it has no summary.
 TEST_P(LineNotesTest, AStoreThatCannotBeOpenedGivesNoSummary) {
   auto values = ImportSettings(store_, import_path_);
-  values["MySQL_DB"] =
-      GetParam() == Engine::kSQLite ? dir_.File("no/such/folder/store.db") : "palvo_no_such_db";
+  values["MySQL_DB"] = store_.context().MissingStore(dir_);
   SettingsFile settings(values);
   EXPECT_EQ(Import("VND|V1|Acme\n"), -2);
   for (const std::string& note : boxes_.notes) {

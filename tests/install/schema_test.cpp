@@ -113,13 +113,8 @@ class SchemaFileTest : public ::testing::TestWithParam<StoreKind> {
 
   // Runs a script with the engine's client on the store.
   CommandResult Client(const std::string& script) {
-    std::map<std::string, std::string> settings = store_.Settings();
-    if (store_.engine() == Engine::kSQLite) {
-      return RunCommand({"sqlite3", settings["MySQL_DB"]}, script);
-    }
-    return RunCommand({"mariadb", "--no-defaults", "-h", settings["MySQL_Server"], "-P", "3306",
-                       "-u", settings["MySQL_UID"], settings["MySQL_DB"]},
-                      script, {{"MYSQL_PWD", settings["MySQL_PWD"]}});
+    const ClientCommand client = store_.context().Client(store_.Address());
+    return RunCommand(client.argv, script, client.env);
   }
 
   void ApplyCurrent() {
@@ -130,13 +125,7 @@ class SchemaFileTest : public ::testing::TestWithParam<StoreKind> {
   std::string Version() { return store_.QueryValue(kSchemaVersionQuery); }
 
   bool HasIndex(const std::string& name) {
-    std::string sql =
-        store_.engine() == Engine::kSQLite
-            ? "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '" + name + "'"
-            : "SELECT COUNT(*) FROM information_schema.statistics WHERE "
-              "table_schema = DATABASE() AND index_name = '" +
-                  name + "'";
-    return store_.QueryValue(sql) != "0";
+    return store_.QueryValue(store_.context().IndexCountQuery(name)) != "0";
   }
 
   bool Refused(const std::string& sql) {

@@ -76,8 +76,9 @@ TEST_P(ReceivingSessionTest, BothFormsReachTheStoreWithThe90SecondTimeOut) {
     count.Open("SELECT COUNT(*) FROM vendor WHERE ID = 'V1'");
     EXPECT_EQ(count.Value, 1);
     count.Close();
-    if (GetParam() == Engine::kMariaDB) {
-      count.Open("SELECT @@max_statement_time");
+    const std::string timeout = store.context().StatementTimeoutQuery();
+    if (!timeout.empty()) {
+      count.Open(timeout);
       EXPECT_EQ(count.Value, 90);
     }
   }

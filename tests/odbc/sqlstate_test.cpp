@@ -26,8 +26,7 @@ DbError ErrorOf(const std::function<void()>& step) {
 struct StateCase {
   const char* name;
   std::function<void(OdbcDatabase&)> step;
-  const char* mariadb_state;
-  const char* sqlite_state;  // nullptr: the engine takes the value
+  PerEngine<const char*> state;  // nullptr: the engine takes the value
 };
 
 TEST_P(SqlStateTest, StateTellsWhatKindOfFailureItWas) {
@@ -37,16 +36,17 @@ TEST_P(SqlStateTest, StateTellsWhatKindOfFailureItWas) {
        [](OdbcDatabase& db) {
          db.ExecuteSql("INSERT INTO probe (UniqueID, Code) VALUES (1, 'B')");
        },
-       "23000", "HY000"},
+       {"HY000", "23000"}},
       {"number out of range",
        [](OdbcDatabase& db) { db.ExecuteSql("INSERT INTO probe (Flag) VALUES (?)", {"99999999"}); },
-       "22003", nullptr},
-      {"missing table", [](OdbcDatabase& db) { db.ExecuteSql("UPDATE nosuch SET x = 1"); }, "42S02",
-       "HY000"},
+       {nullptr, "22003"}},
+      {"missing table",
+       [](OdbcDatabase& db) { db.ExecuteSql("UPDATE nosuch SET x = 1"); },
+       {"HY000", "42S02"}},
   };
   for (const StateCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const char* state = GetParam() == Engine::kMariaDB ? c.mariadb_state : c.sqlite_state;
+    const char* state = c.state.Of(GetParam());
     if (state == nullptr) {
       EXPECT_NO_THROW(c.step(db()));
       continue;
