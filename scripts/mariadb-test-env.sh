@@ -1,7 +1,10 @@
-# Where the private test server listens and how the tests log in. Sourced by
+# Where the private test servers listen and how the tests log in. Sourced by
 # scripts/test and scripts/mariadb-test-server. The password holds ';' and '}'
 # on purpose: connect strings must carry it intact.
 PALVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The PostgreSQL test server (scripts/postgresql-test-server); before the
+# default address below, as that server takes an address given here.
+source "$PALVO_ROOT/scripts/postgresql-test-env.sh"
 # A developer running several trees at once gives each its own address.
 export PALVO_TEST_MYSQL_SERVER=${PALVO_TEST_MYSQL_SERVER:-127.0.0.3}
 export PALVO_TEST_MYSQL_DB=palvo_test
