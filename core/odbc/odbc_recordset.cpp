@@ -400,6 +400,7 @@ void OdbcRecordset::Update() {
   std::vector<ColumnInfo> columns = ListColumns(*this);
   RowStatement statement;
   if (impl_->mode == Impl::Mode::kAdd) {
+    if (KeyColumn() != nullptr) impl_->Database().CatchUpKeys(TableName(), KeyColumn());
     statement = InsertStatement(TableName(), columns, impl_->null_columns, impl_->Quotes());
   } else if (impl_->mode == Impl::Mode::kEdit) {
     const char* key = KeyColumn();
@@ -445,6 +446,7 @@ constexpr std::size_t kMaxInsertParams = 1000;
 void OdbcRecordset::InsertRows(const std::vector<std::vector<FieldValue>>& rows,
                                const char* assigned) {
   if (rows.empty()) return;
+  if (assigned != nullptr) impl_->Database().CatchUpKeys(TableName(), assigned);
   std::vector<ColumnInfo> columns = ListColumns(*this);
   NullColumns null;
   null.Add(assigned);

@@ -511,9 +511,15 @@ TEST_P(ExportPassTest, StoredDayTheCalendarHasNotIsWrittenAsBlanks) {
   AddHeader(store_, 1);
   const std::string allow = store_.context().AllowImpossibleDatesSql();
   if (!allow.empty()) store_.Exec(allow);
-  store_.Exec(
+  const std::string impossible =
       "UPDATE header002 SET FirstEntryDateTime = '2024-02-31 07:08:09', "
-      "LastEntryDateTime = '2023-02-29 17:45:00' WHERE UniqueID = 1");
+      "LastEntryDateTime = '2023-02-29 17:45:00' WHERE UniqueID = 1";
+  if (!store_.context().KeepsImpossibleDates()) {
+    // PostgreSQL refuses such a day: the export never meets one.
+    EXPECT_THROW(store_.Exec(impossible), DbError);
+    return;
+  }
+  store_.Exec(impossible);
 
   ASSERT_EQ(RunExport(), 0);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "tests/host/run_conduit.h"
 #include "tests/support/engine.h"
 #include "tests/support/settings_file.h"
@@ -150,7 +151,9 @@ TEST_P(CheckTest, EachFaultIsOneFailedLineThatSaysWhatToDo) {
     EXPECT_EQ(outcome.exit_status, 1) << fault.label;
     std::vector<std::string> failed = FailedLines(outcome.out);
     ASSERT_EQ(failed.size(), 1u) << fault.label << "\n" << outcome.out;
-    EXPECT_TRUE(failed[0].starts_with(fault.failed_start)) << fault.label << "\n" << failed[0];
+    // The store's own spelling of a column (PostgreSQL's in lower case).
+    EXPECT_TRUE(ToLower(failed[0]).starts_with(ToLower(fault.failed_start))) << fault.label << "\n"
+                                                                             << failed[0];
     EXPECT_TRUE(Lines(outcome.out).back().starts_with("check: 1 of ")) << outcome.out;
     EXPECT_EQ(outcome.out.find(values["MySQL_PWD"]), std::string::npos) << fault.label;
   }

@@ -27,19 +27,21 @@ TEST_P(DatabaseTest, FailingStatementCarriesMinusOneAndTheDriverText) {
          ProbeRecord probe(db);
          probe.Open("SELECT * FROM header002 where Status = 0");
        },
-       {"no such table: header002", "header002' doesn't exist"}},
+       {"no such table: header002", "header002' doesn't exist",
+        "relation \"header002\" does not exist"}},
       {"update of a missing table",
        [](OdbcDatabase& db) { db.ExecuteSql("update header002 set Status = 1"); },
-       {"no such table: header002", "header002' doesn't exist"}},
+       {"no such table: header002", "header002' doesn't exist",
+        "relation \"header002\" does not exist"}},
       {"syntax error",
        [](OdbcDatabase& db) {
          ProbeRecord probe(db);
          probe.Open("SELEC * FROM probe");
        },
-       {"syntax error", "You have an error in your SQL syntax"}},
+       {"syntax error", "You have an error in your SQL syntax", "syntax error at or near"}},
       {"unknown column in a bound update",
        [](OdbcDatabase& db) { db.ExecuteSql("UPDATE probe SET Nope = ?", {"x"}); },
-       {"no such column: Nope", "Unknown column 'Nope'"}},
+       {"no such column: Nope", "Unknown column 'Nope'", "column \"nope\" of relation"}},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,7 +150,7 @@ TEST_P(DatabaseTest, SessionClosesWhileRecordsetsHoldPreparedStatements) {
 TEST_P(DatabaseTest, EngineDecidedAtTheOpenChoosesTheNewKeyQuery) {
   EXPECT_EQ(db().engine(), GetParam());
   const PerEngine<std::string> identity = {"select last_insert_rowid() as ID",
-                                           "select @@identity as ID"};
+                                           "select @@identity as ID", "select lastval() as ID"};
   EXPECT_EQ(db().NativeSql("select @@identity as ID"), identity.Of(GetParam()));
   EXPECT_EQ(db().NativeSql("SELECT * FROM probe"), "SELECT * FROM probe");
 }

@@ -66,5 +66,19 @@ TEST(DialectTest, TheNewKeyQueryIsTheEnginesOwn) {
   EXPECT_EQ(NativeSql(Engine::kPostgreSQL, "SELECT * FROM vendor"), "SELECT * FROM vendor");
 }
 
+TEST(DialectTest, StatesOfASessionTheServerEndedReadAsLost) {
+  const std::pair<const char*, bool> cases[] = {
+      {"08S01", true},   // the link failed
+      {"08001", true},   // no session could be made
+      {"57P01", true},   // PostgreSQL: terminated by pg_terminate_backend
+      {"57P02", true},   // PostgreSQL: another server process crashed
+      {"57P03", true},   // PostgreSQL: the server takes no session now
+      {"57014", false},  // PostgreSQL: the statement was cancelled (its time-out)
+      {"HYT00", false},  // a time-out of the driver
+      {"23000", false}, {"", false},
+  };
+  for (const auto& [state, lost] : cases) EXPECT_EQ(IsConnectionLostState(state), lost) << state;
+}
+
 }  // namespace
 }  // namespace palvo

@@ -90,26 +90,40 @@ INSTANTIATE_TEST_SUITE_P(Engines, ReceivingSessionTest, ::testing::ValuesIn(kAll
 struct FailedOpenCase {
   const char* name;
   std::map<std::string, std::string> changes;
-  const char* description;  // a part of the driver's text in the second box
+  std::string description;  // a part of the driver's text in the second box
 };
 
-TEST(ReceivingSessionFailureTest, FailedOpenShowsTwoBoxesWithoutThePassword) {
-  TestStore store(Engine::kMariaDB, false);
+// A server's own texts, by engine (the SQLite store has no server).
+const PerEngine<const char*> kRefusedLogin = {"", "Access denied for user 'palvo'",
+                                              "password authentication failed for user"};
+const PerEngine<const char*> kBlottedDatabase = {"", "database '***'", "database \"***\""};
+
+class ReceivingSessionFailureTest : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(ReceivingSessionFailureTest, FailedOpenShowsTwoBoxesWithoutThePassword) {
+  TestStore store(GetParam(), false);
   const std::string password = store.Settings().at("MySQL_PWD");
+  // A port of the test's own server where nothing listens; MariaDB's test
+  // server has none on this address at all.
+  const std::string host =
+      store.Settings().at("MySQL_Server").substr(0, store.Settings().at("MySQL_Server").find(':'));
+  const PerEngine<std::string> unreachable = {"", "127.0.0.4", host + ":1"};
+  const PerEngine<std::string> unreachable_text = {"", "Can't connect to server on '127.0.0.4'",
+                                                   "Connection refused"};
   const FailedOpenCase cases[] = {
-      {"refused login", {{"MySQL_PWD", "wrong;pw}secret"}}, "Access denied for user 'palvo'"},
+      {"refused login", {{"MySQL_PWD", "wrong;pw}secret"}}, kRefusedLogin.Of(GetParam())},
       {"unknown database",
-       {{"MySQL_DB", "palvo_no_such_db"}},
-       "Unknown database 'palvo_no_such_db'"},
+       {{"MySQL_DB", store.context().MissingStore(TempDir())}},
+       store.context().MissingStoreText()},
       {"unknown driver",
        {{"MySQL_Driver", "NoSuchDriver"}},
        "[unixODBC][Driver Manager]Can't open lib 'NoSuchDriver' : file not found"},
       {"unreachable server",
-       {{"MySQL_Server", "127.0.0.4"}},
-       "Can't connect to server on '127.0.0.4'"},
+       {{"MySQL_Server", unreachable.Of(GetParam())}},
+       unreachable_text.Of(GetParam())},
       {"a driver text holding the password has it blotted out",
        {{"MySQL_DB", password}},
-       "database '***'"},
+       kBlottedDatabase.Of(GetParam())},
       {"DBType Access leaves every value empty",
        {{"DBType", "Access"}, {"Access_Path", "/nonexistent/palvo.mdb"}},
        "No ODBC driver named in the connect string"},
@@ -146,7 +160,7 @@ TEST(ReceivingSessionFailureTest, FailedOpenShowsTwoBoxesWithoutThePassword) {
 // The SQLite driver makes an empty store where it finds none; a session
 // never lets it: a missing store fails the open as any other, named in a
 // note, and stays missing.
-TEST(ReceivingSessionFailureTest, MissingSqliteStoreFailsTheOpenAndIsNeverCreated) {
+TEST(ReceivingSessionSqliteTest, MissingSqliteStoreFailsTheOpenAndIsNeverCreated) {
   TestStore store(Engine::kSQLite);
   TempDir dir;
   const std::string missing = dir.File("recieving.db");
@@ -174,10 +188,10 @@ TEST(ReceivingSessionFailureTest, MissingSqliteStoreFailsTheOpenAndIsNeverCreate
   EXPECT_FALSE(FileExists(missing));
 }
 
-TEST(ReceivingSessionFailureTest, StatementOverTheTimeOutFailsAndIsReported) {
-  TestStore store(Engine::kMariaDB, false);
+TEST_P(ReceivingSessionFailureTest, StatementOverTheTimeOutFailsAndIsReported) {
+  TestStore store(GetParam(), false);
   store.Db().SetQueryTimeout(1);
-  const std::string sql = "SELECT SLEEP(3)";
+  const std::string sql = store.context().SleepQuery(3);
   ValueRecord sleep(store.Db());
   CaptureSink sink;
   try {
@@ -187,12 +201,16 @@ TEST(ReceivingSessionFailureTest, StatementOverTheTimeOutFailsAndIsReported) {
     ReportDbFailure(sql, error);
   }
   ASSERT_EQ(sink.boxes.size(), 2u);
-  EXPECT_EQ(sink.boxes[0], "Palvo conduit: SELECT SLEEP(3)");
+  EXPECT_EQ(sink.boxes[0], "Palvo conduit: " + sql);
   EXPECT_EQ(sink.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << sink.boxes[1];
-  EXPECT_NE(sink.boxes[1].find("Query execution was interrupted (max_statement_time exceeded)"),
-            std::string::npos)
-      << sink.boxes[1];
+  const PerEngine<const char*> interrupted = {
+      "", "Query execution was interrupted (max_statement_time exceeded)",
+      "canceling statement due to statement timeout"};
+  EXPECT_NE(sink.boxes[1].find(interrupted.Of(GetParam())), std::string::npos) << sink.boxes[1];
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, ReceivingSessionFailureTest, ::testing::ValuesIn(ServerEngines()),
+                         EngineParamName);
 
 }  // namespace
 }  // namespace palvo::testing

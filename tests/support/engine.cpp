@@ -32,6 +32,14 @@ std::string EngineParamName(const ::testing::TestParamInfo<Engine>& info) {
   return EngineName(info.param);
 }
 
+std::vector<Engine> ServerEngines() {
+  std::vector<Engine> engines;
+  for (Engine engine : kAllEngines) {
+    if (!Context(engine).StoreIsAFile()) engines.push_back(engine);
+  }
+  return engines;
+}
+
 std::string ReceivingSchemaFile(Engine engine) {
   return std::string(PALVO_SOURCE_DIR) + "/schema/receiving." + SchemaFilePart(engine) + ".sql";
 }

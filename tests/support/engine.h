@@ -15,10 +15,14 @@
 // The database engines the store tests run on, and a fresh store per test.
 namespace palvo::testing {
 
-inline constexpr Engine kAllEngines[] = {Engine::kSQLite, Engine::kMariaDB};
+inline constexpr Engine kAllEngines[] = {Engine::kSQLite, Engine::kMariaDB, Engine::kPostgreSQL};
+
+// The engines whose store is on a server: for the tests of another
+// session, a lost connection or a server's lock.
+std::vector<Engine> ServerEngines();
 
 // For INSTANTIATE_TEST_SUITE_P(Engines, Fixture, ::testing::ValuesIn(kAllEngines),
-// EngineParamName): "SQLite", "MariaDB".
+// EngineParamName): "SQLite", "MariaDB", "PostgreSQL".
 std::string EngineParamName(const ::testing::TestParamInfo<Engine>& info);
 
 // A value of a case for each engine the tests run on, where the engines'
@@ -27,6 +31,7 @@ template <typename T>
 struct PerEngine {
   T sqlite;
   T mariadb;
+  T postgresql;
 
   const T& Of(Engine engine) const {
     switch (engine) {
@@ -34,9 +39,10 @@ struct PerEngine {
         return sqlite;
       case Engine::kMariaDB:
         return mariadb;
+      case Engine::kPostgreSQL:
+        return postgresql;
       case Engine::kMySQL:
       case Engine::kSqlServer:
-      case Engine::kPostgreSQL:
         break;
     }
     throw std::logic_error(std::string("no value for ") + EngineName(engine));

@@ -17,9 +17,10 @@ const EngineContext& Context(Engine engine) {
       return SqliteEngineContext();
     case Engine::kMariaDB:
       return MariaDbEngineContext();
+    case Engine::kPostgreSQL:
+      return PostgreSqlEngineContext();
     case Engine::kMySQL:
     case Engine::kSqlServer:
-    case Engine::kPostgreSQL:
       break;
   }
   throw std::logic_error(std::string("the tests do not run on ") + EngineName(engine));

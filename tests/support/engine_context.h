@@ -112,6 +112,7 @@ const EngineContext& Context(Engine engine);
 
 const EngineContext& SqliteEngineContext();
 const EngineContext& MariaDbEngineContext();
+const EngineContext& PostgreSqlEngineContext();
 
 // Shared by the contexts of the servers: a variable of the test
 // environment (throws when it is not set), a database name of the test's
