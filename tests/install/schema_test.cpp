@@ -30,7 +30,7 @@ struct StoreKind {
   const char* name;
   Engine engine;
   const char* schema;     // file name in schema/ and tests/install/first_schema/
-  const char* upgrade;    // file name in schema/
+  const char* upgrade;    // file name in schema/; null: the engine had no first definitions
   const char* new_index;  // an index the upgrade adds
   const char* old_index;  // an index it drops
   std::vector<KeyCase> keys;
@@ -85,6 +85,9 @@ const std::vector<StoreKind>& Kinds() {
        "INSERT INTO vendoritem (UniqueID, VendorID, ID, ItemID) VALUES (3, 1, '0012345678905', 2)"},
       {"receiving MariaDB", Engine::kMariaDB, "receiving.mariadb.sql",
        "receiving.upgrade-1-to-2.mariadb.sql", "vendor_code_key", "vendor_code", ReceivingKeys(),
+       "INSERT INTO vendoritem (UniqueID, VendorID, ID, ItemID) VALUES (3, 1, '0012345678905', 2)"},
+      {"receiving PostgreSQL", Engine::kPostgreSQL, "receiving.postgresql.sql", nullptr,
+       "vendor_code_key", nullptr, ReceivingKeys(),
        "INSERT INTO vendoritem (UniqueID, VendorID, ID, ItemID) VALUES (3, 1, '0012345678905', 2)"},
       {"asset SQLite",
        Engine::kSQLite,
@@ -164,7 +167,9 @@ TEST_P(SchemaFileTest, AppliedTwiceKeepsTheRowsAndRecordsTheVersionOnce) {
   EXPECT_FALSE(Refused(GetParam().allowed));
 }
 
-TEST_P(SchemaFileTest, UpgradeListsDuplicatedCodesAndStopsBeforeChangingAnything) {
+using SchemaUpgradeTest = SchemaFileTest;
+
+TEST_P(SchemaUpgradeTest, UpgradeListsDuplicatedCodesAndStopsBeforeChangingAnything) {
   CommandResult first = Client(kFirstSchemaDir + GetParam().schema);
   ASSERT_EQ(first.exit_code, 0) << first.output;
   for (const KeyCase& key : GetParam().keys) {
@@ -204,7 +209,17 @@ TEST_P(SchemaFileTest, UpgradeListsDuplicatedCodesAndStopsBeforeChangingAnything
   ApplyCurrent();
 }
 
+// The stores made from first definitions, which the upgrade takes on.
+std::vector<StoreKind> UpgradedKinds() {
+  std::vector<StoreKind> kinds;
+  for (const StoreKind& kind : Kinds()) {
+    if (kind.upgrade != nullptr) kinds.push_back(kind);
+  }
+  return kinds;
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, SchemaFileTest, ::testing::ValuesIn(Kinds()), KindName);
+INSTANTIATE_TEST_SUITE_P(Stores, SchemaUpgradeTest, ::testing::ValuesIn(UpgradedKinds()), KindName);
 
 }  // namespace
 }  // namespace palvo::testing

@@ -144,8 +144,8 @@ struct ContextNames {
   }
 };
 
-using Contexts =
-    ::testing::Types<OdbcContext<Engine::kSQLite>, OdbcContext<Engine::kMariaDB>, SqliteContext>;
+using Contexts = ::testing::Types<OdbcContext<Engine::kSQLite>, OdbcContext<Engine::kMariaDB>,
+                                  OdbcContext<Engine::kPostgreSQL>, SqliteContext>;
 TYPED_TEST_SUITE(RecordsetContextTest, Contexts, ContextNames);
 
 TYPED_TEST(RecordsetContextTest, AddNewWritesEveryColumnButTheNullOnesAndAnswersItsKey) {
