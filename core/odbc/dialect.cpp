@@ -82,6 +82,12 @@ LoginKeywords ImportLoginKeywords(std::string_view driver) {
   return {true, true};
 }
 
+std::string SessionOptions(std::string_view driver) {
+  const std::optional<Engine> engine = EngineOfDriver(driver);
+  if (engine == Engine::kPostgreSQL) return ";Protocol=7.4-2";
+  return {};
+}
+
 std::string NativeSql(Engine engine, const std::string& sql) {
   switch (engine) {
     case Engine::kSQLite:

@@ -54,6 +54,15 @@ struct LoginKeywords {
 };
 LoginKeywords ImportLoginKeywords(std::string_view driver);
 
+// What a session's connect string adds for the driver of the settings. A
+// failed statement in a transaction leaves the transaction going, with
+// nothing of itself, as on the other engines (the import commits the rows
+// written before a failure): psqlODBC does so where told to roll back the
+// statement alone ("Protocol=7.4-2", its default, which a driver's own
+// settings may change), by a savepoint before each statement; PostgreSQL
+// itself aborts the whole transaction.
+std::string SessionOptions(std::string_view driver);
+
 // The statement actually run for `sql`: "select @@identity as ID" becomes
 // the engine's own query of the key of the row added last.
 std::string NativeSql(Engine engine, const std::string& sql);

@@ -84,6 +84,28 @@ TEST_P(ReceivingSessionTest, BothFormsReachTheStoreWithThe90SecondTimeOut) {
   }
 }
 
+// The import commits the rows written before a failed statement: on every
+// engine a failed statement in a transaction leaves nothing of itself and
+// the transaction going (PostgreSQL would abort it whole).
+TEST_P(ReceivingSessionTest, AFailedStatementLeavesTheTransactionGoing) {
+  TestStore store(GetParam());
+  DataStoreConfig config = ReadConfig(store);
+  for (ConnectForm form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    store.Exec("DELETE FROM vendor");
+    CaptureSink sink;
+    OdbcDatabase db;
+    ASSERT_EQ(OpenReceivingSession(db, form, config), 0);
+    db.BeginTransaction();
+    db.ExecuteSql("INSERT INTO vendor (UniqueID, ID) VALUES (1, 'V1')");
+    EXPECT_THROW(db.ExecuteSql("INSERT INTO vendor (UniqueID, ID) VALUES (1, 'V2')"), DbError);
+    db.ExecuteSql("INSERT INTO vendor (UniqueID, ID) VALUES (3, 'V3')");
+    db.Commit();
+    EXPECT_EQ(store.Query("SELECT ID FROM vendor ORDER BY UniqueID"),
+              (std::vector<std::vector<std::string>>{{"V1"}, {"V3"}}));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ReceivingSessionTest, ::testing::ValuesIn(kAllEngines),
                          EngineParamName);
 

@@ -80,7 +80,8 @@ class PostgreSql final : public EngineContext {
     OdbcDatabase admin;
     OpenAdmin(admin);
     const std::string from = with_schema ? SchemaTemplate(admin) : "template0";
-    admin.ExecuteSql("CREATE DATABASE " + store.database + " TEMPLATE " + from);
+    admin.ExecuteSql("CREATE DATABASE " + store.database + " TEMPLATE " + from +
+                     " STRATEGY FILE_COPY");
     store.has_schema = with_schema;
     return store;
   }
