@@ -66,6 +66,20 @@ TEST(DialectTest, TheNewKeyQueryIsTheEnginesOwn) {
   EXPECT_EQ(NativeSql(Engine::kPostgreSQL, "SELECT * FROM vendor"), "SELECT * FROM vendor");
 }
 
+TEST(DialectTest, PostgreSqlSessionsRollBackAFailedStatementAlone) {
+  EXPECT_EQ(SessionOptions("PostgreSQL Unicode"), ";Protocol=7.4-2");
+  EXPECT_EQ(SessionOptions("MariaDB Unicode"), "");
+  EXPECT_EQ(SessionOptions("SQLite3"), "");
+}
+
+TEST(DialectTest, OnlyPostgreSqlKeysNeedMovingPastRowsGivenKeys) {
+  EXPECT_NE(KeyCatchUpSql(Engine::kPostgreSQL, "vendor", "UniqueID").find("'vendor', 'uniqueid'"),
+            std::string::npos);
+  for (Engine engine : {Engine::kSQLite, Engine::kMariaDB, Engine::kMySQL, Engine::kSqlServer}) {
+    EXPECT_EQ(KeyCatchUpSql(engine, "vendor", "UniqueID"), "") << EngineName(engine);
+  }
+}
+
 TEST(DialectTest, StatesOfASessionTheServerEndedReadAsLost) {
   const std::pair<const char*, bool> cases[] = {
       {"08S01", true},   // the link failed
