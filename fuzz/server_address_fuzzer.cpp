@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/datastore_config.h"
+#include "core/odbc/dialect.h"
 #include "core/text.h"
 #include "fuzz/fuzz_check.h"
 #include "receiving/store/receiving_session.h"
@@ -93,7 +94,8 @@ void CheckConnectString(ConnectForm form, const DataStoreConfig& config) {
   std::map<std::string, std::string> expected = {
       {"driver", config.Driver}, {"server", address.host}, {"database", config.DB},
       {"uid", config.UID},       {"pwd", config.PWD},      {"option", "128"}};
-  if (form == ConnectForm::kImport) {
+  // psqlODBC reads only UID and PWD.
+  if (form == ConnectForm::kImport && ImportLoginKeywords(config.Driver).user_and_password) {
     expected["user"] = config.UID;
     expected["password"] = config.PWD;
   }

@@ -247,6 +247,20 @@ CREATE TABLE IF NOT EXISTS `detail002` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
 CREATE INDEX IF NOT EXISTS detail002_header_line ON `detail002` (`HeaderID`, `Line`);
 
+-- The run lock of the store on a Galera cluster, where the server's named
+-- locks do not hold across the nodes: one row per store, holding the lease
+-- of the run that works on it (the holder, its host and process, since
+-- when, and when the lease expires unless renewed). Other engines leave it
+-- empty.
+CREATE TABLE IF NOT EXISTS `palvo_run_lock` (
+  `Name` VARCHAR(64) COLLATE utf8mb4_nopad_bin NOT NULL PRIMARY KEY,
+  `Holder` VARCHAR(100) COLLATE utf8mb4_nopad_bin NULL,
+  `Host` VARCHAR(255) COLLATE utf8mb4_nopad_bin NULL,
+  `Process` BIGINT NULL,
+  `Since` DATETIME NULL,
+  `Expires` DATETIME NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_nopad_bin;
+
 -- The version of these definitions, read by conduit check. A store made
 -- before this table existed is version 1.
 CREATE TABLE IF NOT EXISTS `palvo_schema` (

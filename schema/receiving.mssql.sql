@@ -275,6 +275,21 @@ CREATE TABLE [detail002] (
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'detail002_header_line' AND object_id = OBJECT_ID(N'detail002'))
   CREATE INDEX detail002_header_line ON [detail002] ([HeaderID], [Line]);
 
+-- The run lock of the store on a Galera cluster, where the server's named
+-- locks do not hold across the nodes: one row per store, holding the lease
+-- of the run that works on it (the holder, its host and process, since
+-- when, and when the lease expires unless renewed). Other engines leave it
+-- empty.
+IF OBJECT_ID(N'palvo_run_lock', N'U') IS NULL
+CREATE TABLE [palvo_run_lock] (
+  [Name] VARCHAR(64) COLLATE Latin1_General_BIN2 NOT NULL PRIMARY KEY,
+  [Holder] VARCHAR(100) COLLATE Latin1_General_BIN2 NULL,
+  [Host] VARCHAR(255) COLLATE Latin1_General_BIN2 NULL,
+  [Process] BIGINT NULL,
+  [Since] DATETIME NULL,
+  [Expires] DATETIME NULL
+);
+
 -- The version of these definitions, read by conduit check. A store made
 -- before this table existed is version 1.
 IF OBJECT_ID(N'palvo_schema', N'U') IS NULL

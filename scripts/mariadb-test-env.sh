@@ -31,3 +31,10 @@ export PALVO_TEST_GALERA_PORT=3308
 export PALVO_TEST_GALERA_GROUP_PORT=4567
 export PALVO_TEST_GALERA_ABSENT_PORT=4569
 export PALVO_TEST_GALERA_DB=palvo_galera
+# The three-node Galera cluster (scripts/galera-test-cluster): one loopback
+# address a node, each with its client, group, incremental state transfer
+# and full state transfer (rsync) port.
+export PALVO_TEST_GALERA_NODES=${PALVO_TEST_GALERA_NODES:-"127.0.0.5 127.0.0.6 127.0.0.7"}
+export PALVO_TEST_GALERA_CLIENT_PORT=3306
+export PALVO_TEST_GALERA_IST_PORT=4568
+export PALVO_TEST_GALERA_SST_PORT=4444

@@ -2,9 +2,12 @@
 // the proportions of a business system's daily file (per 20 records: 1
 // vendor, 7 items, 6 vendor items, 1 customer, 5 customer items), fields at
 // their full widths, codes with quotes and blanks, a few records naming
-// unknown items or customers, and Windows line ends.
+// unknown items or customers, and Windows line ends. With "changed", every
+// tenth record differs from the plain file in one compared field (a name,
+// a description, a status or a customer's code), so the same file read
+// after the plain one changes a tenth of the rows.
 //
-//   import_bench_generate RECORDS > import.txt
+//   import_bench_generate RECORDS [changed] > import.txt
 //   import_bench_generate --classes    the item classes to put in config
 #include <cstdint>
 #include <cstdio>
@@ -63,8 +66,9 @@ int main(int argc, char** argv) {
     for (const char* name : kClasses) std::printf("%s\n", name);
     return 0;
   }
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s RECORDS | --classes\n", argv[0]);
+  const bool changed = argc == 3 && std::string(argv[2]) == "changed";
+  if (argc != 2 && !changed) {
+    std::fprintf(stderr, "usage: %s RECORDS [changed] | --classes\n", argv[0]);
     return 2;
   }
   const std::size_t records = std::strtoul(argv[1], nullptr, 10);
@@ -92,22 +96,28 @@ int main(int argc, char** argv) {
     }
     const char kind = kinds.back();
     kinds.pop_back();
+    const bool change = changed && written % 10 == 9;
     std::string line;
     switch (kind) {
       case 'V':
         line = "VND|" + Code("V", vendor, 12) + "|" +
-               Exactly(vendor % 4 == 0 ? "O'Neill & Sons \"North\"" : "Supplier", 34);
+               Exactly(change            ? "Supplier, new address"
+                       : vendor % 4 == 0 ? "O'Neill & Sons \"North\""
+                                         : "Supplier",
+                       34);
         ++vendor;
         break;
       case 'C':
-        line = "CUS|" + Code("C", customer, 12) + "|" + Exactly("Corner Shop No. 1", 30);
+        line = "CUS|" + Code("C", customer, 12) + "|" +
+               Exactly(change ? "Corner Shop No. 2" : "Corner Shop No. 1", 30);
         ++customer;
         break;
       case 'P': {
         const Item& it = items[item % items.size()];
         const std::size_t message = item % 10 == 0 ? 300 : 255;
-        line = "PRD|" + it.number + "|" + Exactly("Hex bolt M8x40 \"DIN 933\"", 60) + "|x|" +
-               it.unit + "|" + std::to_string(1 + item % 144) + "|" +
+        line = "PRD|" + it.number + "|" +
+               Exactly(change ? "Hex bolt M8x45 \"DIN 933\"" : "Hex bolt M8x40 \"DIN 933\"", 60) +
+               "|x|" + it.unit + "|" + std::to_string(1 + item % 144) + "|" +
                Exactly("Alternate description", 60) + "|" + kClasses[item % 8] + "|" +
                Exactly("Keep dry; store below 30 C. Ask for the safety sheet.", message) + "|" +
                std::to_string(100000000 + item % 899999999) + "|1";
@@ -121,7 +131,7 @@ int main(int argc, char** argv) {
         std::size_t code =
             random.Below(100) == 0 && vendor_item > 0 ? vendor_item - 1 : vendor_item;
         line = "UPC|" + (unknown ? Code("ZZ", pick, 20) : items[pick].number) + "|" +
-               Code("UPC", code, 30) + "|1|" + items[pick].unit;
+               Code("UPC", code, 30) + (change ? "|0|" : "|1|") + items[pick].unit;
         ++vendor_item;
         break;
       }
@@ -130,7 +140,8 @@ int main(int argc, char** argv) {
         while (items[pick].unit.size() != 2) pick = (pick + 1) % items.size();
         const bool unknown = random.Below(50) == 0;
         line = "XRF|" + Code(unknown ? "Q" : "C", random.Below(customers), 12) + "|" +
-               items[pick].number + "|" + Code("XR", customer_item, 30) + "|" + items[pick].unit;
+               items[pick].number + "|" + Code(change ? "XS" : "XR", customer_item, 30) + "|" +
+               items[pick].unit;
         ++customer_item;
         break;
       }

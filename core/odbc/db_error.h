@@ -22,6 +22,11 @@ class DbError : public std::exception {
   const std::string& State() const noexcept { return state_; }
   // The connection to the server is lost or could not be made.
   bool IsConnectionLost() const noexcept { return IsConnectionLostState(state_); }
+  // The engine rolled the transaction back for a conflict with another one:
+  // a deadlock, or a Galera cluster's certification of a write set that
+  // another node committed first (MariaDB error 1213). Nothing of it is
+  // committed, and the same work may succeed when done again.
+  bool IsConflict() const noexcept { return state_ == "40001" || state_ == "40P01"; }
   const char* what() const noexcept override { return text_.c_str(); }
 
  private:

@@ -183,7 +183,8 @@ PairLookupForm PairLookup(Engine engine) {
   return {false, 256};
 }
 
-std::optional<std::string> KeyCounterQuery(Engine engine) {
+std::optional<std::string> KeyCounterQuery(Engine engine, bool cluster_node) {
+  if (cluster_node) return std::nullopt;
   switch (engine) {
     case Engine::kMariaDB:
     case Engine::kMySQL:
@@ -303,6 +304,66 @@ std::optional<ServerLockSql> ServerLockOf(Engine engine) {
           "SELECT pid FROM pg_locks WHERE locktype = 'advisory' AND granted AND objsubid = 1 "
           "AND objid = (hashtext(?)::bigint & 4294967295)::oid"};
     case Engine::kSQLite:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string ClusterNodeQuery(Engine engine) {
+  switch (engine) {
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+      return "SELECT @@wsrep_on";
+    case Engine::kSQLite:
+    case Engine::kSqlServer:
+    case Engine::kPostgreSQL:
+      return {};
+  }
+  return {};
+}
+
+NodeStateSql NodeStateOf(Engine engine) {
+  switch (engine) {
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+      return {
+          "SHOW STATUS WHERE Variable_name IN ('wsrep_ready', 'wsrep_cluster_status', "
+          "'wsrep_local_state_comment')",
+          "wsrep_ready", "wsrep_cluster_status"};
+    case Engine::kSQLite:  // no cluster nodes (ClusterNodeQuery)
+    case Engine::kSqlServer:
+    case Engine::kPostgreSQL:
+      return {};
+  }
+  return {};
+}
+
+bool LocksByLease(Engine engine, bool cluster_node) {
+  return cluster_node && LeaseLockOf(engine).has_value();
+}
+
+std::optional<LeaseLockSql> LeaseLockOf(Engine engine) {
+  switch (engine) {
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+      // The times are the node's: every node of a cluster keeps the same
+      // clock, as the cluster itself needs.
+      return LeaseLockSql{
+          "INSERT IGNORE INTO palvo_run_lock (Name) VALUES (?)",
+          "UPDATE palvo_run_lock SET Holder = ?, Host = ?, Process = ?, Since = NOW(), "
+          "Expires = NOW() + INTERVAL ? SECOND WHERE Name = ? AND (Holder IS NULL OR Expires < "
+          "NOW())",
+          "UPDATE palvo_run_lock SET Expires = NOW() + INTERVAL ? SECOND WHERE Name = ? AND "
+          "Holder = ?",
+          "UPDATE palvo_run_lock SET Holder = NULL, Host = NULL, Process = NULL, Since = NULL, "
+          "Expires = NULL WHERE Name = ? AND Holder = ?",
+          "SELECT CONCAT('process ', Process, ' on ', Host, ' since ', Since, ', its lease ending "
+          "', "
+          "Expires) FROM palvo_run_lock WHERE Name = ? AND Holder IS NOT NULL",
+          "SELECT Holder FROM palvo_run_lock WHERE Name = ?"};
+    case Engine::kSQLite:
+    case Engine::kSqlServer:
+    case Engine::kPostgreSQL:
       return std::nullopt;
   }
   return std::nullopt;

@@ -106,8 +106,10 @@ PairLookupForm PairLookup(Engine engine);
 // put back when the block is rolled back, so that the row-by-row form gives
 // its new rows the keys it gives them in a pass without the block. The query
 // reads the next key (as ID) of the table its one parameter names; nullopt
-// where nothing needs putting back.
-std::optional<std::string> KeyCounterQuery(Engine engine);
+// where nothing needs putting back. On a cluster node nothing is put back:
+// the statement is DDL there, replicated in total order, and it aborts the
+// blocks other nodes are writing (keys have gaps across nodes anyway).
+std::optional<std::string> KeyCounterQuery(Engine engine, bool cluster_node = false);
 // The statement that makes `next_key` the next key of `table`.
 std::string SetKeyCounterSql(Engine engine, std::string_view table, long next_key);
 
@@ -156,5 +158,47 @@ struct ServerLockSql {
   std::string holder;
 };
 std::optional<ServerLockSql> ServerLockOf(Engine engine);
+
+// Whether a session is a node of a Galera cluster: the query answers 1 on a
+// node (@@wsrep_on), and fails or answers 0 elsewhere; empty where the
+// engine has no such cluster.
+std::string ClusterNodeQuery(Engine engine);
+
+// A cluster node's own account of its state: rows of a name and a value.
+// The node is ready when `ready_variable` reads ON and `component_variable`
+// reads Primary (a node outside the primary component refuses every
+// statement on a table with error 1047).
+struct NodeStateSql {
+  std::string query;
+  std::string ready_variable;
+  std::string component_variable;
+};
+NodeStateSql NodeStateOf(Engine engine);
+
+// Whether the run lock of a store is a lease (LeaseLockOf) rather than the
+// server's named lock: on a cluster node, where named locks are the node's
+// own and do not hold across the cluster.
+bool LocksByLease(Engine engine, bool cluster_node);
+
+// The run lock of a store as a lease: one row per store in
+// palvo_run_lock, claimed by a committed UPDATE that changes exactly one row
+// (a conflict with another node's claim, or no row changed, means taken).
+// The claim is a lease of `seconds`: renewed while the run lasts, released
+// at its end; a run that dies leaves a lease that expires.
+//   add:     makes the store's row (name) when missing; changes nothing else
+//   claim:   holder, host, process, seconds, name
+//   renew:   seconds, name, holder
+//   release: name, holder
+//   holder:  "process P on H since S, its lease ending E" of the row (name)
+//   owner:   the holder of the row (name)
+struct LeaseLockSql {
+  std::string add;
+  std::string claim;
+  std::string renew;
+  std::string release;
+  std::string holder;
+  std::string owner;
+};
+std::optional<LeaseLockSql> LeaseLockOf(Engine engine);
 
 }  // namespace palvo

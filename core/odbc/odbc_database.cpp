@@ -201,12 +201,15 @@ bool OdbcDatabase::Open(const std::string& connect_string) {
     if (!text.empty() && text.back() != ';') text += ';';
     text += name + "=" + value;
   }
-  const auto names = [&](const char* key, const char* value) {
-    return std::any_of(attributes.begin(), attributes.end(), [&](const Attribute& attribute) {
-      return attribute.key == key && (value == nullptr || ToLower(attribute.value) == value);
-    });
+  const auto names = [&](const char* key) {
+    return std::any_of(attributes.begin(), attributes.end(),
+                       [&](const Attribute& attribute) { return attribute.key == key; });
   };
-  if (names("driver", "sqlite3") && !names("timeout", nullptr)) {
+  const auto sqlite_driver =
+      std::any_of(attributes.begin(), attributes.end(), [](const Attribute& attribute) {
+        return attribute.key == "driver" && IsSqliteDriver(attribute.value);
+      });
+  if (sqlite_driver && !names("timeout")) {
     text += ";Timeout=" + std::to_string(default_sqlite_busy_ms);
   }
 
@@ -236,6 +239,24 @@ bool OdbcDatabase::Open(const std::string& connect_string) {
   engine_ = *engine;
   identifier_quote_ = info(SQL_IDENTIFIER_QUOTE_CHAR);
   if (identifier_quote_ == " ") identifier_quote_.clear();
+  cluster_node_ = false;
+  if (const std::string query = ClusterNodeQuery(engine_); !query.empty()) {
+    // A server without the variable is no cluster node.
+    try {
+      OdbcHandle statement = NewStatement();
+      std::string node_sql = query;
+      SQLRETURN node_rc =
+          SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(node_sql.data()),
+                        static_cast<SQLINTEGER>(node_sql.size()));
+      char value[16] = {};
+      SQLLEN length = 0;
+      cluster_node_ =
+          SQL_SUCCEEDED(node_rc) && SQL_SUCCEEDED(SQLFetch(statement.get())) &&
+          SQL_SUCCEEDED(SQLGetData(statement.get(), 1, SQL_C_CHAR, value, sizeof value, &length)) &&
+          length != SQL_NULL_DATA && std::string(value) == "1";
+    } catch (const DbError&) {
+    }
+  }
 
   if (query_timeout_ > 0) {
     try {
@@ -271,6 +292,7 @@ void OdbcDatabase::Close() {
   in_transaction_ = false;
   autocommit_ = true;
   engine_timeout_ = -1;
+  cluster_node_ = false;
   identifier_quote_.clear();
 }
 
@@ -297,7 +319,7 @@ OdbcHandle OdbcDatabase::NewStatement() {
   return handle;
 }
 
-void OdbcDatabase::ExecuteSql(const std::string& sql, const std::vector<std::string>& params) {
+long long OdbcDatabase::ExecuteSql(const std::string& sql, const std::vector<std::string>& params) {
   OdbcHandle statement = NewStatement();
   std::vector<SQLLEN> lengths(params.size());
   for (std::size_t i = 0; i < params.size(); ++i) {
@@ -313,7 +335,10 @@ void OdbcDatabase::ExecuteSql(const std::string& sql, const std::vector<std::str
   SQLRETURN rc = SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(text.data()),
                                static_cast<SQLINTEGER>(text.size()));
   CheckOdbc(rc, SQL_HANDLE_STMT, statement.get());
+  SQLLEN changed = -1;
+  if (!SQL_SUCCEEDED(SQLRowCount(statement.get(), &changed))) changed = -1;
   CommitIfNoTransaction();
+  return static_cast<long long>(changed);
 }
 
 void OdbcDatabase::ExecuteForKey(const std::string& sql, std::int32_t key) {

@@ -58,8 +58,9 @@ class OdbcDatabase {
   // statement attribute, the engine's own limit is set as well.
   void SetQueryTimeout(int seconds);
 
-  // Runs one statement with bound text parameters; throws DbError.
-  void ExecuteSql(const std::string& sql, const std::vector<std::string>& params = {});
+  // Runs one statement with bound text parameters; throws DbError. Returns
+  // the rows an action statement changed (-1 where the driver does not say).
+  long long ExecuteSql(const std::string& sql, const std::vector<std::string>& params = {});
   // Runs an action statement whose one parameter is a key number. It is
   // prepared once per session and the key bound once, so that a statement
   // run for every row costs its execution only. Throws DbError.
@@ -82,6 +83,9 @@ class OdbcDatabase {
   // The engine of the open session, decided at the open from the DBMS name
   // the driver reports.
   Engine engine() const { return engine_; }
+  // The session is a node of a Galera cluster (ClusterNodeQuery), decided at
+  // the open as well.
+  bool cluster_node() const { return cluster_node_; }
 
   // The statement actually run for `sql`: "select @@identity as ID" becomes
   // the store's own new-key query where the store does not answer it.
@@ -117,6 +121,7 @@ class OdbcDatabase {
   int query_timeout_ = 0;
   int engine_timeout_ = -1;          // the engine's own limit as set on this session
   Engine engine_ = Engine::kSQLite;  // meaningful while open
+  bool cluster_node_ = false;        // meaningful while open
   std::string identifier_quote_;     // the driver's; empty when it has none
   std::vector<StatementHolder*> holders_;
   std::unordered_set<std::string> keys_caught_up_;  // tables, this session

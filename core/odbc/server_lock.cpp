@@ -30,7 +30,7 @@ std::string QueryValue(OdbcDatabase& session, const std::string& sql,
     if (more == SQL_NO_DATA) return std::string();
     CheckOdbc(more, SQL_HANDLE_STMT, handle);
   }
-  char buffer[64] = {};
+  char buffer[512] = {};
   SQLLEN length = 0;
   CheckOdbc(SQLGetData(handle, 1, SQL_C_CHAR, buffer, sizeof buffer, &length), SQL_HANDLE_STMT,
             handle);

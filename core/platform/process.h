@@ -7,6 +7,9 @@ namespace palvo {
 
 long ProcessId();
 
+// The name of the machine the process runs on; empty when it has none.
+std::string HostName();
+
 // The value of an environment variable as UTF-8 (on Windows read wide, so
 // a path in it keeps any character); empty when unset.
 std::string EnvironmentValue(const std::string& name);

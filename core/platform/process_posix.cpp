@@ -7,6 +7,12 @@ namespace palvo {
 
 long ProcessId() { return static_cast<long>(getpid()); }
 
+std::string HostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
 std::string EnvironmentValue(const std::string& name) {
   const char* value = getenv(name.c_str());
   return value != nullptr ? value : "";

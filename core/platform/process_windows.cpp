@@ -10,6 +10,13 @@ namespace palvo {
 
 long ProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 
+std::string HostName() {
+  wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+  if (!GetComputerNameW(name, &length)) return {};
+  return Utf8FromWide(std::wstring(name, length));
+}
+
 std::string EnvironmentValue(const std::string& name) {
   const wchar_t* value = _wgetenv(WideFromUtf8(name).c_str());
   return value != nullptr ? Utf8FromWide(value) : "";

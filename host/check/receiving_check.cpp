@@ -272,6 +272,25 @@ void CheckCollation(OdbcDatabase& db, CheckList& list) {
                              ": recreate the tables from " + SchemaFile(db));
 }
 
+// On a Galera cluster node the run lock is a lease in palvo_run_lock: named
+// locks are the node's own there. Without the table runs go on unlocked.
+void CheckLeaseTable(OdbcDatabase& db, CheckList& list) {
+  try {
+    OdbcColumnNames(db, "palvo_run_lock");
+  } catch (const DbError& error) {
+    list.Fail("run lock",
+              "the store is on a Galera cluster node, where the run lock is a lease in the table "
+              "palvo_run_lock, which cannot be read (" +
+                  error.Text() +
+                  "): Fore and Aft go on without the lock, so runs through two nodes may work on "
+                  "the store at once; apply " +
+                  SchemaFile(db) + " again, which adds only what is missing");
+    return;
+  }
+  list.Pass("run lock",
+            "a lease in palvo_run_lock, which holds across the nodes of the Galera cluster");
+}
+
 }  // namespace
 
 void CheckReceivingStore(const DataStoreConfig& config, CheckList& list) {
@@ -289,6 +308,7 @@ void CheckReceivingStore(const DataStoreConfig& config, CheckList& list) {
   const StoreChecks checks = ChecksOf(db.engine());
   if (checks.node_state && !CheckNodeReady(db, config, list)) return;
   for (const Table& table : Tables()) CheckTable(db, table, list);
+  if (LocksByLease(db.engine(), db.cluster_node())) CheckLeaseTable(db, list);
   CheckSchemaVersion(RecordedVersion(db), "receiving", SchemaFilePart(db.engine()), list);
   if (checks.collation) CheckCollation(db, list);
 }

@@ -8,6 +8,8 @@
 #include "core/report.h"
 #include "core/text.h"
 #include "receiving/export/export_processor.h"
+#include "receiving/store/db_step.h"
+#include "receiving/store/failure_report.h"
 #include "receiving/store/receiving_session.h"
 
 namespace palvo {
@@ -111,41 +113,122 @@ Status ExportProcessor::ReadAndWrite() {
   return written;
 }
 
+// The headers are read a block at a time; a header row that cannot be
+// reached ends the pass after the rows before it are written, as when each
+// header is written before the next is read.
 Status ExportProcessor::WriteHeaders() {
   header00201odbc& header = records_->header;
-  if (const Status opened = OpenLevel(1); opened != status::kOk) return opened;
-  while (!header.IsEOF()) {
-    if (const Status written = WriteRecord(1); written != status::kOk) return written;
-    // The keys are read from the fetched row as it stands.
-    current_header_ = header.UniqueID;
-    current_line_ = 0;
-    written_headers_.push_back(current_header_);
-    if (const Status lines = WriteLines(); lines != status::kOk) return lines;
-    if (const Status moved = MoveToNext(header); moved != status::kOk) return moved;
+  sql_text_ = HeaderQuery();
+  if (const Status opened = DbStep(sql_text_, status::kOpenQuery, [&] { header.Open(sql_text_); });
+      opened != status::kOk) {
+    return opened;
+  }
+  header_on_unread_row_ = true;
+  header_failure_.reset();
+  Status written = status::kOk;
+  for (ReadHeaderBlock(); written == status::kOk && !block_headers_.empty(); ReadHeaderBlock()) {
+    written = WriteHeaderBlock();
+    if (header_failure_) break;
+  }
+  std::fill(std::begin(unread_dates_), std::end(unread_dates_), nullptr);
+  block_headers_.clear();
+  block_lines_.clear();
+  block_details_.clear();
+  if (written != status::kOk) return written;
+  if (header_failure_) {
+    ReportDbFailure(sql_text_, *header_failure_);
+    return status::kOpenQuery;
   }
   return CloseLevel(1);
 }
 
-Status ExportProcessor::WriteLines() {
-  line00201odbc& line = records_->line;
-  if (const Status opened = OpenLevel(2); opened != status::kOk) return opened;
-  while (!line.IsEOF()) {
-    if (const Status written = WriteRecord(2); written != status::kOk) return written;
-    current_line_ = line.Line;
-    if (const Status details = WriteDetails(); details != status::kOk) return details;
-    if (const Status moved = MoveToNext(line); moved != status::kOk) return moved;
+// Up to a block of header rows from the header query, with the numbers
+// their records look up.
+void ExportProcessor::ReadHeaderBlock() {
+  header00201odbc& header = records_->header;
+  block_headers_.clear();
+  block_vendors_.clear();
+  block_list_elements_.clear();
+  while (block_headers_.size() < HeadersPerBlock() && !header_failure_) {
+    if (!header_on_unread_row_) {
+      try {
+        header.MoveNext();
+      } catch (const DbError& error) {
+        header_failure_ = error;
+        break;
+      }
+      header_on_unread_row_ = true;
+    }
+    if (header.IsEOF()) break;
+    block_headers_.push_back({CaptureValues(header), header.UnreadDates(), header.UniqueID});
+    block_vendors_.push_back(header.VendorID);
+    block_list_elements_.insert(block_list_elements_.end(),
+                                {header.UserID, header.LocationID1, header.LocationID2});
+    header_on_unread_row_ = false;
   }
-  return CloseLevel(2);
+}
+
+// The block's records: each header, its lines and their details. The lines
+// are read when the first header's are needed, the details when the first
+// line's are.
+Status ExportProcessor::WriteHeaderBlock() {
+  header00201odbc& header = records_->header;
+  block_lines_read_ = false;
+  block_details_read_ = false;
+  block_items_.clear();
+  LookUpHeaderTexts();
+  for (const ReadAheadRow& row : block_headers_) {
+    RestoreValues(header, row.values);
+    unread_dates_[0] = &row.unread_dates;
+    if (const Status written = WriteRecord(1); written != status::kOk) return written;
+    current_header_ = row.header_id;
+    current_line_ = 0;
+    written_headers_.push_back(current_header_);
+    if (const Status lines = WriteLines(); lines != status::kOk) return lines;
+  }
+  return status::kOk;
+}
+
+Status ExportProcessor::WriteLines() {
+  ShowLevelQuery(2);
+  if (!block_lines_read_) {
+    block_lines_read_ = true;
+    if (const Status read = ReadBlockRows(2); read != status::kOk) return read;
+    LookUpItemTexts();
+  }
+  const auto first = std::partition_point(
+      block_lines_.begin(), block_lines_.end(),
+      [&](const ReadAheadRow& row) { return row.header_id < current_header_; });
+  for (auto line = first; line != block_lines_.end() && line->header_id == current_header_;
+       ++line) {
+    RestoreValues(records_->line, line->values);
+    unread_dates_[1] = &line->unread_dates;
+    if (const Status written = WriteRecord(2); written != status::kOk) return written;
+    current_line_ = line->line;
+    if (const Status details = WriteDetails(); details != status::kOk) return details;
+  }
+  return status::kOk;
 }
 
 Status ExportProcessor::WriteDetails() {
-  detail00202odbc& detail = records_->detail;
-  if (const Status opened = OpenLevel(3); opened != status::kOk) return opened;
-  while (!detail.IsEOF()) {
-    if (const Status written = WriteRecord(3); written != status::kOk) return written;
-    if (const Status moved = MoveToNext(detail); moved != status::kOk) return moved;
+  ShowLevelQuery(3);
+  if (!block_details_read_) {
+    block_details_read_ = true;
+    if (const Status read = ReadBlockRows(3); read != status::kOk) return read;
   }
-  return CloseLevel(3);
+  const auto before = [&](const ReadAheadRow& row) {
+    return row.header_id != current_header_ ? row.header_id < current_header_
+                                            : row.line < current_line_;
+  };
+  const auto first = std::partition_point(block_details_.begin(), block_details_.end(), before);
+  for (auto detail = first; detail != block_details_.end() &&
+                            detail->header_id == current_header_ && detail->line == current_line_;
+       ++detail) {
+    RestoreValues(records_->detail, detail->values);
+    unread_dates_[2] = &detail->unread_dates;
+    if (const Status written = WriteRecord(3); written != status::kOk) return written;
+  }
+  return status::kOk;
 }
 
 }  // namespace palvo

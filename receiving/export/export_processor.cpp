@@ -1,5 +1,6 @@
 #include "receiving/export/export_processor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/format.h"
@@ -66,11 +67,14 @@ Status ExportProcessor::WriteRecord(int level) {
 
 // A stored date that is no date and time is written as blanks; the record
 // and the pass go on.
+// The rows being written were read ahead: their unread dates are kept with
+// them.
 void ExportProcessor::NoteUnreadDates(int level) const {
   const OdbcRecordset& row = level == 1   ? static_cast<const OdbcRecordset&>(records_->header)
                              : level == 2 ? static_cast<const OdbcRecordset&>(records_->line)
                                           : static_cast<const OdbcRecordset&>(records_->detail);
-  for (const std::string& column : row.UnreadDates()) {
+  const std::vector<std::string>* kept = unread_dates_[level - 1];
+  for (const std::string& column : kept != nullptr ? *kept : row.UnreadDates()) {
     Note(RecordName(level, *records_) + ": " + column +
          " holds no date and time; its date is written blank");
   }
@@ -93,38 +97,91 @@ void ExportProcessor::NoteSummary() {
 
 namespace {
 
-// The statements of the three levels: as shown when they fail (formatted),
-// and as run (bound, so that the prepared statement is reused).
+// Headers per block: their lines and their details are read in one
+// statement each, with one parameter per header, well within every
+// engine's limit of parameters (SQLite 999, SQL Server 2100); a short
+// block is filled up with its last header, so that every block runs the
+// same prepared statements.
+constexpr std::size_t kHeadersPerBlock = 100;
+
+// The statements of the three levels as shown when they fail: for the
+// header, or the line, whose rows were to be read first.
 constexpr const char* kHeaderQuery = "SELECT * from %s where Status = 0";
-constexpr const char* kLineShown = "SELECT * from %s where HeaderID = %ld";
-constexpr const char* kLineQuery = "SELECT * from line002 where HeaderID = ?";
-constexpr const char* kDetailShown = "SELECT * from %s where HeaderID = %ld and Line =%d ";
-constexpr const char* kDetailQuery = "SELECT * from detail002 where HeaderID = ? and Line = ?";
+// (their texts: "SELECT * from line002 where HeaderID = %ld" and
+// "SELECT * from detail002 where HeaderID = %ld and Line =%d ")
+constexpr const char* kLineShown = "SELECT * from line002 where HeaderID = ";
+constexpr const char* kDetailShown = "SELECT * from detail002 where HeaderID = ";
+
+// The statements run for a block. Rows come in no order of their own: the
+// block's rows are put in order of header and line in memory, keeping the
+// order read among rows of the same line (as a query by header, or by
+// header and line, returns them). A detail without line number belongs to
+// no line.
+std::string BlockQuery(const char* table, const char* condition) {
+  std::string marks;
+  for (std::size_t i = 0; i < kHeadersPerBlock; ++i) marks += i == 0 ? "?" : ",?";
+  return Format("SELECT * from %s where HeaderID in (%s)%s", table, marks.c_str(), condition);
+}
+
+bool ByHeaderAndLine(const ReadAheadRow& a, const ReadAheadRow& b) {
+  return a.header_id != b.header_id ? a.header_id < b.header_id : a.line < b.line;
+}
 
 }  // namespace
 
-// The SQL text always holds the statement as formatted; the rows are read
-// through the same statement with its numbers bound, so that the prepared
-// statement is reused from one header or line to the next.
-Status ExportProcessor::OpenLevel(int level) {
-  switch (level) {
-    case 1:
-      sql_text_ = Format(kHeaderQuery, "header002");
-      return DbStep(sql_text_, status::kOpenQuery, [&] { records_->header.Open(sql_text_); });
-    case 2:
-      sql_text_ = Format(kLineShown, "line002", static_cast<long>(current_header_));
-      return DbStep(sql_text_, status::kOpenQuery,
-                    [&] { records_->line.Open(kLineQuery, {std::to_string(current_header_)}); });
-    case 3:
-      sql_text_ =
-          Format(kDetailShown, "detail002", static_cast<long>(current_header_), current_line_);
-      return DbStep(sql_text_, status::kOpenQuery, [&] {
-        records_->detail.Open(kDetailQuery,
-                              {std::to_string(current_header_), std::to_string(current_line_)});
-      });
-    default:
-      return status::kOk;
+std::vector<std::string> ExportProcessor::BlockHeaderParams() const {
+  std::vector<std::string> params;
+  params.reserve(kHeadersPerBlock);
+  for (const ReadAheadRow& header : block_headers_)
+    params.push_back(std::to_string(header.header_id));
+  params.resize(kHeadersPerBlock, params.back());
+  return params;
+}
+
+std::size_t ExportProcessor::HeadersPerBlock() { return kHeadersPerBlock; }
+
+std::string ExportProcessor::HeaderQuery() { return Format(kHeaderQuery, "header002"); }
+
+// The SQL text of a level's rows: those of the current header (2) or of the
+// current line (3).
+// Set for every header and line written: put together without printf.
+void ExportProcessor::ShowLevelQuery(int level) {
+  if (level == 2) {
+    sql_text_ = kLineShown + std::to_string(current_header_);
+  } else if (level == 3) {
+    sql_text_ = kDetailShown + std::to_string(current_header_) +
+                " and Line =" + std::to_string(current_line_) + " ";
   }
+}
+
+// Reads all lines (level 2) or all details (level 3) of the block's headers
+// and puts them in order. A failure is shown with the SQL text as it
+// stands: the statement of the header or line whose rows are needed first.
+Status ExportProcessor::ReadBlockRows(int level) {
+  static const std::string line_query = BlockQuery("line002", "");
+  static const std::string detail_query = BlockQuery("detail002", " and Line is not null");
+  std::vector<ReadAheadRow>& rows = level == 2 ? block_lines_ : block_details_;
+  rows.clear();
+  OdbcRecordset& records = level == 2 ? static_cast<OdbcRecordset&>(records_->line)
+                                      : static_cast<OdbcRecordset&>(records_->detail);
+  const Status read = DbStep(sql_text_, status::kOpenQuery, [&] {
+    records.Open(level == 2 ? line_query : detail_query, BlockHeaderParams());
+    for (; !records.IsEOF(); records.MoveNext()) {
+      ReadAheadRow row{CaptureValues(records), records.UnreadDates()};
+      if (level == 2) {
+        row.header_id = records_->line.HeaderID;
+        row.line = records_->line.Line;
+        block_items_.push_back(records_->line.ItemID);
+      } else {
+        row.header_id = records_->detail.HeaderID;
+        row.line = records_->detail.Line;
+      }
+      rows.push_back(std::move(row));
+    }
+  });
+  if (read != status::kOk) return read;
+  std::stable_sort(rows.begin(), rows.end(), ByHeaderAndLine);
+  return CloseLevel(level);
 }
 
 Status ExportProcessor::CloseLevel(int level) {
@@ -143,12 +200,6 @@ Status ExportProcessor::CloseLevel(int level) {
       return status::kOk;
   }
   return DbStep(sql_text_, status::kCloseRecordset, [&] { records->Close(); });
-}
-
-// A row that cannot be reached ends the pass like a query that cannot be
-// opened: the rows after it would be missing from the file.
-Status ExportProcessor::MoveToNext(OdbcRecordset& records) {
-  return DbStep(sql_text_, status::kOpenQuery, [&] { records.MoveNext(); });
 }
 
 }  // namespace palvo

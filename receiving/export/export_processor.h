@@ -4,15 +4,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/datastore_config.h"
 #include "core/file_encoding.h"
+#include "core/odbc/db_error.h"
 #include "core/odbc/odbc_database.h"
 #include "core/status.h"
 #include "receiving/export/export_file.h"
 #include "receiving/export/record_format.h"
+#include "receiving/store/code_key_rows.h"
 #include "receiving/store/reference_tables.h"
 #include "receiving/store/transaction_tables.h"
 
@@ -29,13 +32,23 @@ struct ExportRecords {
         header(database),
         line(database),
         detail(database),
-        config(database) {}
+        config(database),
+        codes(database) {}
   vendor01odbc vendor;
   item01odbc item;
   header00201odbc header;
   line00201odbc line;
   detail00202odbc detail;
   config02odbc config;
+  CodeKeyRows codes;  // the texts read ahead: a number and its text
+};
+
+// A receipt row read ahead, as its record class read it.
+struct ReadAheadRow {
+  std::vector<FieldValue> values;
+  std::vector<std::string> unread_dates;
+  std::int32_t header_id = 0;  // the header's UniqueID, or the HeaderID of a line or detail
+  std::int32_t line = 0;       // of a line or detail
 };
 
 class ExportProcessor {
@@ -70,12 +83,22 @@ class ExportProcessor {
   Status CheckStorePath(const DataStoreConfig& config);
   Status ReadAndWrite();
   Status WriteHeaders();
+  void ReadHeaderBlock();
+  Status WriteHeaderBlock();
   Status WriteLines();
   Status WriteDetails();
-  Status OpenLevel(int level);
+  void ShowLevelQuery(int level);
+  Status ReadBlockRows(int level);
+  std::vector<std::string> BlockHeaderParams() const;
+  static std::size_t HeadersPerBlock();
+  static std::string HeaderQuery();
   Status CloseLevel(int level);
-  Status MoveToNext(OdbcRecordset& records);
+  // Reads, in a few statements, the texts the block's records look up.
+  void LookUpHeaderTexts();
+  void LookUpItemTexts();
+  void LookUpTexts(int kind, std::vector<std::int32_t> ids);
   Status MarkWrittenHeaders();
+  Status GiveUpTakenHeaders();
   // What a marking that failed left in the store.
   enum class Marking { kNone, kAll, kUnknown };
   Marking ReadMarking();
@@ -86,6 +109,21 @@ class ExportProcessor {
   void CutBackFile();
 
   ExportFile file_;
+  // The receipts are read a block of headers at a time: the headers, then
+  // all their lines, then all their details, each in one statement, kept in
+  // memory for this block only.
+  std::vector<ReadAheadRow> block_headers_;
+  std::vector<ReadAheadRow> block_lines_;    // by header and line, in the order read within them
+  std::vector<ReadAheadRow> block_details_;  // by header and line, in the order read within them
+  // The numbers the block's records look up: vendors, list elements, items.
+  std::vector<std::int32_t> block_vendors_;
+  std::vector<std::int32_t> block_list_elements_;
+  std::vector<std::int32_t> block_items_;
+  bool block_lines_read_ = false;
+  bool block_details_read_ = false;
+  bool header_on_unread_row_ = false;      // the header query stands on a row not yet read ahead
+  std::optional<DbError> header_failure_;  // of the read ahead, reported after the rows before it
+  const std::vector<std::string>* unread_dates_[3] = {};  // of the rows being written
   std::int32_t current_header_ = 0;
   // Carried as stored (32-bit), so lines numbered above 32767 still find
   // their details.

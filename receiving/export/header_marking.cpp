@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/format.h"
+#include "core/odbc/conflict_retry.h"
 #include "core/odbc/db_error.h"
 #include "core/odbc/odbc_transaction.h"
 #include "core/platform/file_identity.h"
@@ -22,7 +23,6 @@ namespace {
 // Headers per marking statement: short statements, few round trips.
 constexpr std::size_t kMarkBatch = 1000;
 
-constexpr const char* kMarkQuery = "update %s set Status = 1 where UniqueID in (%s)";
 constexpr const char* kMarkUnmarkedQuery =
     "update %s set Status = 1 where UniqueID in (%s) and Status = 0";
 constexpr const char* kMarkedQuery = "SELECT * from %s where UniqueID in (%s) and Status <> 0";
@@ -44,16 +44,65 @@ void ForEachBatch(const std::vector<std::int32_t>& ids, Visit visit) {
   }
 }
 
-// How many of `ids` read a Status other than 0 on `database`. Throws DbError.
-std::size_t CountMarked(OdbcDatabase& database, const std::vector<std::int32_t>& ids) {
+// The UniqueIDs of `ids` that read a Status other than 0 on `database`.
+// Throws DbError.
+std::vector<std::int32_t> MarkedHeaders(OdbcDatabase& database,
+                                        const std::vector<std::int32_t>& ids) {
   header00201odbc header(database);
-  std::size_t marked = 0;
+  std::vector<std::int32_t> marked;
   ForEachBatch(ids, [&](const std::string& list) {
     header.Open(Format(kMarkedQuery, "header002", list.c_str()));
-    for (; !header.IsEOF(); header.MoveNext()) ++marked;
+    for (; !header.IsEOF(); header.MoveNext()) marked.push_back(header.UniqueID);
     header.Close();
   });
   return marked;
+}
+
+std::size_t CountMarked(OdbcDatabase& database, const std::vector<std::int32_t>& ids) {
+  return MarkedHeaders(database, ids).size();
+}
+
+// Runs `attempt` (one transaction, rolled back when it throws) again while
+// the engine rolls it back for a conflict with another transaction, each
+// time after a short random pause; `conflicted` tells whether the failure
+// that stands is such a conflict, so that nothing of it was committed.
+// Throws DbError.
+template <class Attempt>
+void RetryingConflicts(Attempt&& attempt, bool& conflicted) {
+  conflicted = false;
+  for (int tried = 1;; ++tried) {
+    try {
+      attempt();
+      return;
+    } catch (const DbError& error) {
+      if (!error.IsConflict() || tried == kConflictAttempts) {
+        conflicted = error.IsConflict();
+        throw;
+      }
+    }
+    PauseAfterConflict(tried);
+  }
+}
+
+// Marks the headers the statements name in one transaction, committed only
+// when they changed `expected` rows: a header already marked was exported
+// by another run. A driver that does not count the rows changed leaves it
+// at that. Returns whether it committed; `shown` holds the statement
+// running, for the report of a failure. Throws DbError.
+bool ClaimInOneTransaction(OdbcDatabase& database, const std::vector<std::string>& statements,
+                           std::size_t expected, std::string& shown) {
+  OdbcTransaction transaction(database);
+  long long changed = 0;
+  bool counted = true;
+  for (const std::string& statement : statements) {
+    shown = statement;
+    const long long rows = database.ExecuteSql(shown);
+    counted = counted && rows >= 0;
+    changed += rows;
+  }
+  if (counted && changed != static_cast<long long>(expected)) return false;
+  transaction.Commit();
+  return true;
 }
 
 // Runs `statements` as one transaction; `shown` holds the one running, for
@@ -68,27 +117,54 @@ void RunInOneTransaction(OdbcDatabase& database, const std::vector<std::string>&
   transaction.Commit();
 }
 
+std::string SomeIds(const std::vector<std::int32_t>& ids) {
+  constexpr std::size_t kShown = 10;
+  std::string text = IdList(std::span(ids).first(std::min(kShown, ids.size())));
+  if (ids.size() > kShown) text += Format(" and %zu more", ids.size() - kShown);
+  return text;
+}
+
 }  // namespace
 
-// Marks exactly the headers this pass wrote, in one transaction: a header
-// that the hand-held synchronisation adds while the pass runs stays at 0
-// and is written by the next pass. With nothing written there is nothing
-// to mark.
+// Marks exactly the headers this pass wrote, in one transaction, and only
+// those still unmarked: a header that the hand-held synchronisation adds
+// while the pass runs stays at 0 and is written by the next pass, and one
+// that another run exported meanwhile (a run on another node of a cluster,
+// one that went on without the run lock) is not claimed twice. Then none is
+// marked and the records are taken out of the file again, so every receipt
+// stays in the export files once; the next pass writes the rest. With
+// nothing written there is nothing to mark.
 Status ExportProcessor::MarkWrittenHeaders() {
   if (written_headers_.empty()) return status::kOk;
   std::vector<std::string> statements;
   ForEachBatch(written_headers_, [&](const std::string& list) {
-    statements.push_back(Format(kMarkQuery, "header002", list.c_str()));
+    statements.push_back(Format(kMarkUnmarkedQuery, "header002", list.c_str()));
   });
   sql_text_ = statements.front();
-  const Status marked = DbStep(sql_text_, status::kUpdateStatement,
-                               [&] { RunInOneTransaction(database_, statements, sql_text_); });
-  if (marked == status::kOk) return status::kOk;
+  bool claimed = false;
+  bool conflicted = false;
+  const Status marked = DbStep(sql_text_, status::kUpdateStatement, [&] {
+    RetryingConflicts(
+        [&] {
+          claimed =
+              ClaimInOneTransaction(database_, statements, written_headers_.size(), sql_text_);
+        },
+        conflicted);
+  });
+  if (marked == status::kOk && claimed) return status::kOk;
+  if (marked == status::kOk) return GiveUpTakenHeaders();
+  // A conflict rolled the marking back whole: none of it was committed.
+  if (conflicted) {
+    CutBackFile();
+    return status::kUpdateStatement;
+  }
 
   switch (ReadMarking()) {
     case Marking::kAll:
       // The failure came after the commit (restoring autocommit, a lost
       // reply): every record is in the file once and every header marked.
+      // Every one was unmarked when this marking began (it claims only
+      // those), and the run lock keeps other runs away.
       Note(
           "the marking of the exported headers failed after it was committed: the pass is "
           "complete");
@@ -104,6 +180,33 @@ Status ExportProcessor::MarkWrittenHeaders() {
       KeepPendingRecord();
       break;
   }
+  return status::kUpdateStatement;
+}
+
+// Another run marked some of this pass's headers: it exported them. This
+// pass marked none; its records leave the file again, and the note says
+// which headers the other run took.
+Status ExportProcessor::GiveUpTakenHeaders() {
+  CutBackFile();
+  std::vector<std::int32_t> taken;
+  try {
+    taken = MarkedHeaders(database_, written_headers_);
+  } catch (const DbError&) {
+    // Only the note's list is lost.
+  }
+  const std::string which =
+      taken.empty()
+          ? Format(
+                "the marking found fewer of the %zu headers this pass wrote unmarked than it "
+                "wrote, and none of them marked (another program removed some meanwhile)",
+                written_headers_.size())
+          : Format(
+                "%zu of the %zu headers this pass wrote were exported by another run "
+                "meanwhile, which marked them (UniqueID ",
+                taken.size(), written_headers_.size()) +
+                SomeIds(taken) + ")";
+  Note(which + ": this pass marked none and took its records out of " + export_path_ +
+       " again; the next pass writes those still to be exported");
   return status::kUpdateStatement;
 }
 
@@ -162,9 +265,13 @@ Status ExportProcessor::ResolvePending() {
       statements.push_back(Format(kMarkUnmarkedQuery, "header002", list.c_str()));
     });
     sql_text_ = statements.front();
-    if (const Status settled =
-            DbStep(sql_text_, status::kUpdateStatement,
-                   [&] { RunInOneTransaction(database_, statements, sql_text_); });
+    bool conflicted = false;
+    if (const Status settled = DbStep(
+            sql_text_, status::kUpdateStatement,
+            [&] {
+              RetryingConflicts([&] { RunInOneTransaction(database_, statements, sql_text_); },
+                                conflicted);
+            });
         settled != status::kOk) {
       Note("the headers of an earlier pass whose records are in " + export_path_ +
            " cannot be marked now: the record " + path + " stays for the next pass");

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <utility>
 #include <variant>
@@ -82,6 +83,75 @@ void AppendLookup(RecordText& record, FieldForm form, int width, const char* fie
   AppendText(record, form, width, field, std::move(text));
 }
 
+// The digits of a number written the way "%ld" writes them, sign first.
+std::size_t NumberDigits(long value, char (&digits)[24], bool& negative) {
+  negative = value < 0;
+  unsigned long magnitude =
+      negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  std::size_t count = 0;
+  do {
+    digits[sizeof digits - 1 - count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return count;
+}
+
+// "%0*ld": the sign, zeros up to `width`, the digits.
+void AppendZeroPadded(std::string& out, int width, long value) {
+  char digits[24];
+  bool negative = false;
+  const std::size_t count = NumberDigits(value, digits, negative);
+  const std::size_t used = count + (negative ? 1 : 0);
+  if (negative) out += '-';
+  const auto bytes = static_cast<std::size_t>(width);
+  if (bytes > used) out.append(bytes - used, '0');
+  out.append(digits + sizeof digits - count, count);
+}
+
+// "%-*ld": the sign and digits, blanks up to `width`.
+void AppendLeftNumber(std::string& out, int width, long value) {
+  char digits[24];
+  bool negative = false;
+  const std::size_t count = NumberDigits(value, digits, negative);
+  const std::size_t used = count + (negative ? 1 : 0);
+  if (negative) out += '-';
+  out.append(digits + sizeof digits - count, count);
+  const auto bytes = static_cast<std::size_t>(width);
+  if (bytes > used) out.append(bytes - used, ' ');
+}
+
+// "%0*.02f" of the thousandths times 0.001. The product lies within far
+// less than a thousandth of the exact value, so hundredths rounded from the
+// exact thousandths are what printf writes, except where the last digit is
+// 5: there the product's own rounding decides, and printf writes it.
+void AppendThousandthsWidth(std::string& out, int width, std::int32_t thousandths) {
+  // 64 bits: the magnitude of the lowest 32-bit value (long is 32 bits on Windows).
+  const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(thousandths));
+  if (magnitude % 10 == 5) {
+    Append(out, "%0*.02f", width, static_cast<double>(thousandths) * 0.001);
+    return;
+  }
+  const std::int64_t hundredths = magnitude / 10 + (magnitude % 10 > 5 ? 1 : 0);
+  char digits[24];
+  bool unused = false;
+  const std::size_t count = NumberDigits(static_cast<long>(hundredths / 100), digits, unused);
+  const bool negative = thousandths < 0;  // printf keeps the sign of -0.00
+  const std::size_t used = count + 3 + (negative ? 1 : 0);
+  if (negative) out += '-';
+  const auto bytes = static_cast<std::size_t>(width);
+  if (bytes > used) out.append(bytes - used, '0');
+  out.append(digits + sizeof digits - count, count);
+  const char fraction[3] = {'.', static_cast<char>('0' + hundredths % 100 / 10),
+                            static_cast<char>('0' + hundredths % 10)};
+  out.append(fraction, sizeof fraction);
+}
+
+// Two digits of a date field in 0..99.
+void AppendTwoDigits(std::string& out, int value) {
+  const char digits[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+  out.append(digits, sizeof digits);
+}
+
 template <class Row>
 void AppendNumber(RecordText& record, const ExportField<Row>& field, std::int32_t value,
                   const TextLookup& lookup) {
@@ -92,13 +162,13 @@ void AppendNumber(RecordText& record, const ExportField<Row>& field, std::int32_
   }
   switch (field.form) {
     case FieldForm::kZeroPadded:
-      Append(record.out, "%0*ld", width, static_cast<long>(value));
+      AppendZeroPadded(record.out, width, static_cast<long>(value));
       break;
     case FieldForm::kLeftNumber:
-      Append(record.out, "%-*ld", width, static_cast<long>(value));
+      AppendLeftNumber(record.out, width, static_cast<long>(value));
       break;
     case FieldForm::kThousandths:
-      Append(record.out, "%0*.02f", width, static_cast<double>(value) * 0.001);
+      AppendThousandthsWidth(record.out, width, value);
       break;
     case FieldForm::kDateTime:
     case FieldForm::kLeftText:
@@ -114,6 +184,7 @@ bool BuildRecord(const char* tag, std::span<const ExportField<Row>> fields, cons
                  const header00201odbc& header, const TextLookup& lookup, FileEncoding& encoding,
                  std::string& record, UnwritableText& refusal) {
   RecordText r{tag, encoding, {}, false};
+  r.out.reserve(1024);  // the widest record, a line, in one allocation
   for (const ExportField<Row>& field : fields) {
     std::visit(
         Overloaded{
@@ -138,7 +209,7 @@ bool BuildRecord(const char* tag, std::span<const ExportField<Row>> fields, cons
 }  // namespace
 
 void AppendThousandths(std::string& out, std::int32_t thousandths) {
-  Append(out, "%012.02f", static_cast<double>(thousandths) * 0.001);
+  AppendThousandthsWidth(out, 12, thousandths);
 }
 
 void AppendDateTime(std::string& out, const OptionalDateTime& value) {
@@ -146,8 +217,17 @@ void AppendDateTime(std::string& out, const OptionalDateTime& value) {
     out.append(14, ' ');
     return;
   }
-  Append(out, "%04d%02d%02d%02d%02d%02d", value->year, value->month, value->day, value->hour,
-         value->minute, value->second);
+  const DateTime& t = *value;
+  const auto two_digits = [](int field) { return field >= 0 && field <= 99; };
+  if (t.year < 0 || t.year > 9999 || !two_digits(t.month) || !two_digits(t.day) ||
+      !two_digits(t.hour) || !two_digits(t.minute) || !two_digits(t.second)) {
+    // Fields out of their widths: written as printf writes them.
+    Append(out, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return;
+  }
+  AppendTwoDigits(out, t.year / 100);
+  AppendTwoDigits(out, t.year % 100);
+  for (const int field : {t.month, t.day, t.hour, t.minute, t.second}) AppendTwoDigits(out, field);
 }
 
 bool HeaderRecordText(const header00201odbc& header, const TextLookup& lookup,

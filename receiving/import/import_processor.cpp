@@ -458,6 +458,7 @@ void ImportProcessor::OpenGroup() {
   if (group_) return;
   group_.emplace(database_);
   group_clock_.Begin();
+  group_counts_ = counts_;
 }
 
 // The lookups and row queries run inside the group too, so that SQLite
@@ -492,7 +493,10 @@ Status ImportProcessor::CommitGroupStep(const char* write) {
   sql_text_ = kCommit;
   Status result = DbStep(sql_text_, status::kSaveRow, [&] { group_->Commit(); });
   group_.reset();
-  if (result != status::kOk) NoteFailedWrite(write, KindOf(selector_)->store_table);
+  if (result != status::kOk) {
+    counts_ = group_counts_;  // nothing of the group is in the store
+    NoteFailedWrite(write, KindOf(selector_)->store_table);
+  }
   return result;
 }
 
@@ -505,7 +509,10 @@ void ImportProcessor::EndGroupAfterFailure() noexcept {
     try {
       group_->Commit();
     } catch (const DbError&) {
+      counts_ = group_counts_;
     }
+  } else if (group_ && row_half_written_) {
+    counts_ = group_counts_;  // the group is rolled back
   }
   group_.reset();
   row_half_written_ = false;

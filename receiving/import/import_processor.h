@@ -105,6 +105,11 @@ class ImportProcessor {
     std::vector<FieldValue> values;
   };
   using FoundRows = std::unordered_map<std::string, std::vector<FoundRow>>;
+  // Of an entry before its block is written.
+  struct EntryState {
+    ImportPassCounts counts;
+    std::size_t notes = 0;
+  };
 
   Status RunPass(const DataStoreConfig& config, bool& completed);
   void EndPassNotes(double seconds, bool completed);
@@ -128,6 +133,8 @@ class ImportProcessor {
   // statuses and the rows it leaves are the same.
   void HoldLine(FileLine& line);  // takes the line's text when it keeps it
   Status ApplyBlock();
+  std::vector<EntryState> BlockState() const;
+  void RetryBlockAfterConflict(const std::vector<EntryState>& before, int tried);
   bool WriteBlock(std::size_t& span);
   Status ReplayBlock(std::size_t span);
   void TakeBlock(std::size_t span);
@@ -208,7 +215,10 @@ class ImportProcessor {
   bool notes_lines_ = false;
   bool lines_noted_ = false;
   bool missing_file_noted_ = false;
-  ImportPassCounts counts_;    // of the current pass
+  ImportPassCounts counts_;  // of the current pass
+  // The counts when the commit group began: a group whose commit fails
+  // takes its lines out of the counts again.
+  ImportPassCounts group_counts_;
   bool pass_reading_ = false;  // the pass opened its session and reads the file
   // A record of the file was refused as cut off at its end: the file is kept.
   bool file_cut_off_ = false;

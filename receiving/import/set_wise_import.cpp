@@ -15,12 +15,14 @@
 #include <utility>
 
 #include "core/format.h"
+#include "core/odbc/conflict_retry.h"
 #include "core/report.h"
 #include "receiving/import/block_codes.h"
 #include "receiving/import/import_kind.h"
 #include "receiving/import/import_processor.h"
 #include "receiving/import/import_sql.h"
 #include "receiving/import/row_values.h"
+#include "receiving/store/db_step.h"
 
 namespace palvo {
 
@@ -129,45 +131,99 @@ void ImportProcessor::HoldLine(FileLine& line) {
 }
 
 // Writes the lines at the front of the block: set-wise when it can, else
-// in the row-by-row form.
+// in the row-by-row form. A block that the engine rolls back for a conflict
+// with another transaction (another node of a cluster committed a row the
+// block writes first) is written again, a few times, each after a short
+// random pause; its counts and notes are those of the attempt committed.
 Status ImportProcessor::ApplyBlock() {
-  std::size_t span = block_.size();
-  bool written = false;
-  std::string failure;
-  try {
-    written = WriteBlock(span);
-  } catch (const DbError& error) {
-    written = false;  // the row-by-row form meets the failure and reports it
-    failure = error.Text();
-  }
-  if (!written) {
-    if (failure.empty()) return ReplayBlock(span);
-    // The store failed under the block. When the replay meets no failure,
-    // nothing else would tell that the store failed once.
-    const std::size_t first_line = block_.front().line.number;
-    const std::size_t last_line = block_[span - 1].line.number;
-    std::size_t records = 0;
-    for (std::size_t i = 0; i < span; ++i) records += block_[i].record ? 1 : 0;
-    const std::size_t failed_before = failed_writes_;
-    const Status replayed = ReplayBlock(span);
-    if (replayed == status::kOk && failed_writes_ == failed_before) {
-      NoteBlockReplayed(first_line, last_line, records, failure);
+  const std::vector<EntryState> before = BlockState();
+  for (int tried = 1;; ++tried) {
+    const bool may_retry = tried < kConflictAttempts;
+    std::size_t span = block_.size();
+    bool written = false;
+    std::string failure;
+    bool conflict = false;
+    try {
+      written = WriteBlock(span);
+    } catch (const DbError& error) {
+      written = false;  // the row-by-row form meets the failure and reports it
+      failure = error.Text();
+      conflict = error.IsConflict();
     }
-    return replayed;
-  }
-  bool wrote_rows = false;
-  for (std::size_t i = 0; i < span; ++i) {
-    wrote_rows = wrote_rows || block_[i].counts.added + block_[i].counts.changed > 0;
-  }
-  line_number_ = block_[span - 1].line.number;
-  TakeBlock(span);
-  if (!wrote_rows) {
-    group_.reset();  // nothing written: the reads end without a word
+    if (conflict && may_retry) {
+      RetryBlockAfterConflict(before, tried);
+      continue;
+    }
+    if (!written) {
+      if (failure.empty()) return ReplayBlock(span);
+      // The store failed under the block. When the replay meets no failure,
+      // nothing else would tell that the store failed once.
+      const std::size_t first_line = block_.front().line.number;
+      const std::size_t last_line = block_[span - 1].line.number;
+      std::size_t records = 0;
+      for (std::size_t i = 0; i < span; ++i) records += block_[i].record ? 1 : 0;
+      const std::size_t failed_before = failed_writes_;
+      const Status replayed = ReplayBlock(span);
+      if (replayed == status::kOk && failed_writes_ == failed_before) {
+        NoteBlockReplayed(first_line, last_line, records, failure);
+      }
+      return replayed;
+    }
+    bool wrote_rows = false;
+    for (std::size_t i = 0; i < span; ++i) {
+      wrote_rows = wrote_rows || block_[i].counts.added + block_[i].counts.changed > 0;
+    }
+    line_number_ = block_[span - 1].line.number;
+    if (!wrote_rows) {
+      TakeBlock(span);
+      group_.reset();  // nothing written: the reads end without a word
+      return status::kOk;
+    }
+    // The block is one commit group: a commit the store refuses loses it
+    // whole, as it would lose a group of the row-by-row form, and its lines
+    // count as not taken.
+    sql_text_ = kCommit;
+    conflict = false;
+    const Status committed = DbStep(sql_text_, status::kSaveRow, [&] {
+      try {
+        group_->Commit();
+      } catch (const DbError& error) {
+        conflict = error.IsConflict() && may_retry;
+        if (!conflict) throw;
+      }
+    });
+    group_.reset();
+    if (conflict) {
+      RetryBlockAfterConflict(before, tried);
+      continue;
+    }
+    if (committed != status::kOk) {
+      NoteFailedWrite("update of", KindOf(selector_)->store_table);
+      return committed;
+    }
+    TakeBlock(span);
     return status::kOk;
   }
-  // The block is one commit group: a commit the store refuses loses it
-  // whole, as it would lose a group of the row-by-row form.
-  return CommitGroupStep("update of");
+}
+
+// What writing a block changes in its entries: their counts and notes.
+std::vector<ImportProcessor::EntryState> ImportProcessor::BlockState() const {
+  std::vector<EntryState> state;
+  state.reserve(block_.size());
+  for (const BlockEntry& entry : block_) state.push_back({entry.counts, entry.notes.size()});
+  return state;
+}
+
+// The block's transaction is gone: the entries are as they were read, the
+// key counter as it was, and after a pause the block is written again.
+void ImportProcessor::RetryBlockAfterConflict(const std::vector<EntryState>& before, int tried) {
+  group_.reset();
+  RestoreKeyCounter();
+  for (std::size_t i = 0; i < before.size() && i < block_.size(); ++i) {
+    block_[i].counts = before[i].counts;
+    block_[i].notes.resize(before[i].notes);
+  }
+  PauseAfterConflict(tried);
 }
 
 // Writes the first `span` entries set-wise in the block's transaction; `span` may
@@ -593,7 +649,8 @@ bool ImportProcessor::NewRowKeys(const std::vector<std::size_t>& added,
 // rolled back.
 void ImportProcessor::SaveKeyCounter() {
   key_counter_.reset();
-  const std::optional<std::string> query = KeyCounterQuery(database_.engine());
+  const std::optional<std::string> query =
+      KeyCounterQuery(database_.engine(), database_.cluster_node());
   if (!query) return;
   // Read once the counter is past the keys others gave, so that putting it
   // back never puts it below them.

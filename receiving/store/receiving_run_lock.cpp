@@ -1,5 +1,6 @@
 #include "receiving/store/receiving_run_lock.h"
 
+#include "core/odbc/cluster_node.h"
 #include "core/platform/path_form.h"
 #include "core/quiet_settings.h"
 #include "core/report.h"
@@ -11,6 +12,14 @@ namespace palvo {
 std::string ReceivingRunLock::LockName(const std::string& database) {
   // Lock names are server-wide and at most 64 characters.
   return ("palvo.recvlink." + database).substr(0, 64);
+}
+
+ReceivingRunLock::~ReceivingRunLock() {
+  const std::string problem = lease_.Release();
+  if (!problem.empty()) {
+    Note("the run lock of the store " + store_ + " did not hold to the end of the run: " + problem +
+         "; another run may have worked on the store at the same time");
+  }
 }
 
 Status ReceivingRunLock::Take(std::chrono::milliseconds wait) {
@@ -35,6 +44,14 @@ Status ReceivingRunLock::Take(std::chrono::milliseconds wait) {
     return status::kOk;
   }
 
+  // A node that is not ready refuses every pass's statements: the run
+  // stops here, before its files are touched.
+  if (const std::optional<std::string> state = NodeNotReadyState(session_)) {
+    Note(NodeNotReadyNote(config.Server, *state));
+    session_.Close();
+    return status::kOpenSession;
+  }
+  if (LocksByLease(session_.engine(), session_.cluster_node())) return TakeLease(config, wait);
   if (!ServerLockOf(session_.engine())) {
     session_.Close();
     return TakeFile(config.DB, wait);
@@ -51,6 +68,24 @@ Status ReceivingRunLock::Take(std::chrono::milliseconds wait) {
       break;
   }
   Note(StoreHeldNote(store, "held by " + server_.Holder(), wait));
+  session_.Close();
+  return status::kOpenSession;
+}
+
+Status ReceivingRunLock::TakeLease(const DataStoreConfig& config, std::chrono::milliseconds wait) {
+  store_ = config.DB + " on " + config.Server;
+  switch (lease_.Take(session_, LockName(config.DB), wait,
+                      BuildConnectString(ConnectForm::kImport, config))) {
+    case LeaseLock::Result::kTaken:
+      return status::kOk;
+    case LeaseLock::Result::kUnavailable:
+      Note(UnlockedRunNote(store_, lease_.Problem()));
+      session_.Close();
+      return status::kOk;
+    case LeaseLock::Result::kHeld:
+      break;
+  }
+  Note(StoreHeldNote(store_, "held by " + lease_.Holder(), wait));
   session_.Close();
   return status::kOpenSession;
 }

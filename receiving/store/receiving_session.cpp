@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/odbc/cluster_node.h"
 #include "core/odbc/dialect.h"
 #include "core/report.h"
 #include "core/text.h"
@@ -155,6 +156,17 @@ Status OpenReceivingSession(OdbcDatabase& database, ConnectForm form,
     Report(SourceText(error));
     NoteIfDriverNotInstalled(config.Driver);
     return status::kOpenSession;
+  }
+  // A cluster node that is not ready would refuse the pass's first
+  // statement: the pass stops at its open instead, before its files are
+  // touched.
+  if (database.IsOpen()) {
+    if (const std::optional<std::string> state = NodeNotReadyState(database)) {
+      database.Close();
+      Report("Palvo Conduit Open - Could not open Database");
+      Note(NodeNotReadyNote(config.Server, *state));
+      return status::kOpenSession;
+    }
   }
   return status::kOk;
 }

@@ -564,8 +564,9 @@ TEST_P(ExportPassTest, RefusedMarkingLeavesFileAndHeadersAsTheyWere) {
   EXPECT_EQ(RunExport(), -5);
 
   ASSERT_EQ(capture_.lines.size(), 2u);
-  EXPECT_EQ(capture_.lines[0],
-            "Palvo conduit: update header002 set Status = 1 where UniqueID in (1,2)");
+  EXPECT_EQ(
+      capture_.lines[0],
+      "Palvo conduit: update header002 set Status = 1 where UniqueID in (1,2) and Status = 0");
   EXPECT_EQ(capture_.lines[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture_.lines[1];
   EXPECT_EQ(HeaderStatus(store_, 1), "0");
   EXPECT_EQ(HeaderStatus(store_, 2), "0");
@@ -615,7 +616,7 @@ TEST_P(ExportPassTest, LostSessionWithHeadersMarkedKeepsTheRecordsAndSucceeds) {
 
   ASSERT_EQ(BeforeSummary(capture_.lines).size(), 3u);
   EXPECT_EQ(capture_.lines[0],
-            "Palvo conduit: update header002 set Status = 1 where UniqueID in (1)");
+            "Palvo conduit: update header002 set Status = 1 where UniqueID in (1) and Status = 0");
   EXPECT_EQ(capture_.lines[2],
             "note: the marking of the exported headers failed after it was committed: the pass "
             "is complete");
@@ -623,6 +624,88 @@ TEST_P(ExportPassTest, LostSessionWithHeadersMarkedKeepsTheRecordsAndSucceeds) {
   ASSERT_EQ(RunExport(), 0);
   EXPECT_EQ(Keys(), std::vector<std::string>{"HDR 1"});
 }
+
+// Another run exports some of this pass's headers and marks them while this
+// pass writes its file (a run through another node of a cluster, or one
+// that went on without the run lock): the marking claims only unmarked
+// headers, so it claims none, takes this pass's records out of the file
+// again, and says which headers the other run took. The next pass writes
+// the one left.
+TEST_P(ExportPassTest, HeadersAnotherRunMarkedAreNotClaimedTwice) {
+  AddReferenceRows(store_);
+  AddHeader(store_, 1);
+  AddHeader(store_, 2);
+  WriteFile(export_path_, "an earlier record\r\n");
+  ExportProcessor processor;
+  processor.SetBeforeMarking(
+      [&](OdbcDatabase&) { store_.Exec("UPDATE header002 SET Status = 1 WHERE UniqueID = 2"); });
+
+  EXPECT_EQ(processor.Export(), -5);
+
+  EXPECT_EQ(capture_.boxes, std::vector<std::string>{});
+  ASSERT_EQ(capture_.notes.size(), 1u);
+  EXPECT_EQ(capture_.notes[0],
+            "1 of the 2 headers this pass wrote were exported by another run meanwhile, which "
+            "marked them (UniqueID 2): this pass marked none and took its records out of " +
+                export_path_ + " again; the next pass writes those still to be exported");
+  EXPECT_EQ(HeaderStatus(store_, 1), "0");
+  EXPECT_EQ(ReadFile(export_path_), "an earlier record\r\n");
+
+  ASSERT_EQ(RunExport(), 0);
+  const std::vector<std::string> records = SplitRecords(ReadFile(export_path_));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0], "an earlier record");
+  EXPECT_EQ(RecordKey(records[1]), "HDR 1");
+  EXPECT_EQ(HeaderStatus(store_, 1), "1");
+}
+
+// A marking the engine rolls back for a conflict with another transaction
+// (a deadlock; a cluster's certification, error 1213) is tried again: once,
+// the pass is complete; every time, nothing of it was committed, and the
+// pass says so instead of reading another run's marks as its own.
+struct MarkingConflictCase {
+  const char* name;
+  int conflicts;  // marking statements the engine fails so
+  Status status;
+  const char* marked;  // the header's Status after the pass
+};
+
+class MarkingConflictTest : public ::testing::TestWithParam<MarkingConflictCase> {};
+
+TEST_P(MarkingConflictTest, IsTriedAgainAndNeverTakenForCommitted) {
+  TestStore store(Engine::kMariaDB);
+  TempDir dir;
+  const std::string export_path = dir.File("receipts.txt");
+  std::map<std::string, std::string> values = store.Settings();
+  values["ForeAftDll"] = "recvlink.so";
+  values["ForeAftImportFile"] = dir.File("import.txt");
+  values["ForeAftExportFile"] = export_path;
+  SettingsFile settings(values);
+  AddReferenceRows(store);
+  AddHeader(store, 1);
+  store.Exec(
+      "CREATE TRIGGER conflict_marking BEFORE UPDATE ON header002 FOR EACH ROW BEGIN "
+      "IF @conflicts IS NULL THEN SET @conflicts = " +
+      std::to_string(GetParam().conflicts) +
+      "; END IF; IF @conflicts > 0 THEN SET @conflicts = @conflicts - 1; "
+      "SIGNAL SQLSTATE '40001' SET MESSAGE_TEXT = 'Deadlock found when trying to get lock'; "
+      "END IF; END");
+
+  CaptureSink capture;
+  EXPECT_EQ(ExportProcessor().Export(), GetParam().status);
+
+  EXPECT_EQ(HeaderStatus(store, 1), GetParam().marked);
+  const std::size_t records = SplitRecords(ReadFile(export_path)).size();
+  EXPECT_EQ(records, GetParam().status == 0 ? 1u : 0u);
+  for (const std::string& note : capture.notes) {
+    EXPECT_EQ(note.find("failed after it was committed"), std::string::npos) << note;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MariaDB, MarkingConflictTest,
+                         ::testing::Values(MarkingConflictCase{"Once", 1, 0, "1"},
+                                           MarkingConflictCase{"EveryTime", 1000, -5, "0"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Another program empties the file (picks it up) during a pass that then
 // fails: the file stays as that program left it, and the receipts go out

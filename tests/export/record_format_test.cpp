@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -348,6 +350,58 @@ INSTANTIATE_TEST_SUITE_P(Values, ThousandthsTest,
                            return stored[0] == '-' ? "Minus" + stored.substr(1) : stored;
                          });
 
+// Every stored thousandths near the ties of rounding, and the extremes,
+// as printf writes the product.
+TEST(ThousandthsSweep, WrittenAsPrintfWritesTheProduct) {
+  std::vector<std::int32_t> values;
+  for (std::int32_t v = -3000; v <= 3000; ++v) values.push_back(v);
+  for (std::int32_t v = 2147483647 - 2000; v != 2147483647; ++v) values.push_back(v);
+  for (std::int32_t v = -2147483647 - 1; v != -2147483647 + 2000; ++v) values.push_back(v);
+  for (std::int32_t v = 1005; v < 2000000000 - 1000; v += 999999937) {
+    for (std::int32_t d = -20; d <= 20; ++d) values.push_back(v + d);
+  }
+  for (const std::int32_t v : values) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%012.02f", static_cast<double>(v) * 0.001);
+    std::string out;
+    AppendThousandths(out, v);
+    ASSERT_EQ(out, expected) << "stored " << v;
+  }
+}
+
+struct ZeroPaddedCase {
+  const char* name;
+  std::int32_t stored;
+};
+
+class ZeroPaddedNumber : public ::testing::TestWithParam<ZeroPaddedCase> {};
+
+// The header's UniqueID, eight wide: sign first, never cut.
+TEST_P(ZeroPaddedNumber, WrittenAsPrintfWritesIt) {
+  OdbcDatabase db;
+  header00201odbc header(db);
+  header.UniqueID = GetParam().stored;
+  FileEncoding utf8;
+  std::string record;
+  UnwritableText refusal;
+  ASSERT_TRUE(HeaderRecordText(
+      header, [](int, std::int32_t) { return std::string(); }, utf8, record, refusal));
+  char expected[32];
+  const int length =
+      std::snprintf(expected, sizeof expected, "%0*ld", 8, static_cast<long>(GetParam().stored));
+  EXPECT_EQ(record.substr(9, static_cast<std::size_t>(length)), expected);
+  EXPECT_EQ(record.substr(9 + static_cast<std::size_t>(length), 20), std::string(20, ' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ZeroPaddedNumber,
+                         ::testing::Values(ZeroPaddedCase{"Zero", 0},
+                                           ZeroPaddedCase{"MinusOne", -1},
+                                           ZeroPaddedCase{"EightDigits", 12345678},
+                                           ZeroPaddedCase{"NineDigits", 123456789},
+                                           ZeroPaddedCase{"MinusSevenDigits", -1234567},
+                                           ZeroPaddedCase{"Lowest", -2147483647 - 1}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 struct DateCase {
   OptionalDateTime stored;
   const char* written;
@@ -366,10 +420,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DateCase{DateTime{2024, 3, 5, 7, 8, 9}, "20240305070809"},
                       DateCase{DateTime{1999, 12, 31, 23, 59, 59}, "19991231235959"},
                       DateCase{DateTime{2025, 3, 30, 2, 30, 0}, "20250330023000"},  // as stored
-                      DateCase{std::nullopt, "              "}),
+                      DateCase{std::nullopt, "              "},
+                      // fields beyond their widths, as printf writes them
+                      DateCase{DateTime{12024, 3, 5, 7, 8, 9}, "120240305070809"},
+                      DateCase{DateTime{2024, -3, 5, 7, 8, 9}, "2024-305070809"},
+                      DateCase{DateTime{24, 3, 5, 7, 8, 123}, "002403050708123"}),
     [](const auto& param_info) {
-      return param_info.param.stored ? "Written" + std::string(param_info.param.written)
-                                     : std::string("NoDate");
+      std::string name = param_info.param.stored ? "Written" + std::string(param_info.param.written)
+                                                 : std::string("NoDate");
+      std::replace(name.begin(), name.end(), '-', 'M');
+      return name;
     });
 
 }  // namespace

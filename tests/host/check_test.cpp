@@ -548,7 +548,9 @@ INSTANTIATE_TEST_SUITE_P(Settings, CheckAgainstRunTest, ::testing::ValuesIn(RunP
 // A Galera node outside its cluster's primary component takes the login and
 // refuses every statement (scripts/galera-test-node keeps one): one FAILED
 // line that names the node's state instead of advice to create every table,
-// and every pass fails.
+// and every pass is refused at its open (-2) with a note that names the node
+// and its state, before a file is touched: no export file is made, and the
+// import file stays.
 TEST(CheckGaleraNodeTest, NodeThatIsNotReadyIsOneFailedLine) {
   const char* port = std::getenv("PALVO_TEST_GALERA_PORT");
   const char* database = std::getenv("PALVO_TEST_GALERA_DB");
@@ -584,7 +586,17 @@ TEST(CheckGaleraNodeTest, NodeThatIsNotReadyIsOneFailedLine) {
   Outcome run = testing::RunConduit(CONDUIT_BINARY, {"sync"}, {{"PALVO_REGISTRY", settings.path()}},
                                     dir.path(), scratch.path());
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.out, "Fore: -3\nAft: -3\n") << run.err;
+  EXPECT_EQ(run.out, "Fore: -2\nAft: -2\n") << run.err;
+  const std::string note = "note: the server " + server + " is a cluster node that is not ready (";
+  std::size_t notes = 0;
+  for (std::size_t at = run.err.find(note); at != std::string::npos;
+       at = run.err.find(note, at + 1)) {
+    ++notes;
+  }
+  EXPECT_EQ(notes, 2u) << run.err;
+  EXPECT_NE(run.err.find("wsrep_ready is OFF"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("export.txt")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("import.txt")));
 }
 
 TEST(CheckSettingsTest, UnreadableSettingsFailTheCheck) {

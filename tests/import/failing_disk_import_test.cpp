@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/import/import_fixture.h"
@@ -116,6 +118,29 @@ Rows CleanResult() {
   return run.Snapshot();
 }
 
+// The summary of the pass that stopped counts as added only the rows that
+// are in the store: a block or group whose commit failed adds none.
+void ExpectStoppedPassCountsWhatIsStored(ImportRun& run) {
+  const std::pair<const char*, const char*> kinds[] = {
+      {"vendor import of ", "vendor"},
+      {"item import of ", "item"},
+      {"vendor item import of ", "vendoritem"},
+      {"customer import of ", "customer"},
+      {"customer item import of ", "customeritem"}};
+  const std::regex added(", added (\\d+), ");
+  for (const std::string& note : run.sink.notes) {
+    if (note.find("; stopped before the end of the file") == std::string::npos) continue;
+    for (const auto& [kind, table] : kinds) {
+      std::smatch match;
+      if (!note.starts_with(kind) || !std::regex_search(note, match, added)) continue;
+      // One row of each kind was there before the run.
+      EXPECT_EQ(std::stoi(match[1]) + 1,
+                std::stoi(run.store.QueryValue(std::string("select count(*) from ") + table)))
+          << note;
+    }
+  }
+}
+
 class FailingDiskImport : public ::testing::TestWithParam<DiskFault> {};
 
 TEST_P(FailingDiskImport, FailsThePassKeepsTheFileAndTheNextRunCompletesIt) {
@@ -163,6 +188,7 @@ TEST_P(FailingDiskImport, FailsThePassKeepsTheFileAndTheNextRunCompletesIt) {
     EXPECT_TRUE(run.sink.boxes.back().starts_with("Caught Error from import->Process("))
         << run.sink.boxes.back();
     EXPECT_EQ(ReadFile(run.import_path), kImportFile);
+    ExpectStoppedPassCountsWhatIsStored(run);
 
     run.sink.boxes.clear();
     EXPECT_EQ(run.Fore(), 0);

@@ -215,5 +215,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetWiseImportTest,
                                             ::testing::ValuesIn(kFormCases)),
                          FormCaseName);
 
+// A MariaDB trigger that fails the first `conflicts` vendor inserts of a
+// session as the engine fails a transaction it rolls back for a conflict
+// with another (SQLSTATE 40001: a deadlock, a cluster's certification).
+std::string ConflictTrigger(int conflicts) {
+  return "CREATE TRIGGER conflict_vendor BEFORE INSERT ON vendor FOR EACH ROW BEGIN "
+         "IF @conflicts IS NULL THEN SET @conflicts = " +
+         std::to_string(conflicts) +
+         "; END IF; IF @conflicts > 0 THEN SET @conflicts = @conflicts - 1; "
+         "SIGNAL SQLSTATE '40001' SET MESSAGE_TEXT = 'Deadlock found when trying to get lock'; "
+         "END IF; END";
+}
+
+// A block met by a conflict once is written again, set-wise: the store, the
+// boxes and the notes are those of a run without the conflict.
+TEST(SetWiseConflictTest, BlockMetByAConflictIsWrittenAgain) {
+  TempDir dir;
+  const std::string path = dir.File("import.txt");
+  const FormCase plain{"Plain", kKnownRows, ManyRecords, nullptr, nullptr};
+  const std::string trigger = ConflictTrigger(2);
+  const FormCase conflict{"Conflict", kKnownRows, ManyRecords, "", trigger.c_str()};
+  const Outcome expected = RunForm(Engine::kMariaDB, plain, path, false);
+  const Outcome retried = RunForm(Engine::kMariaDB, conflict, path, false);
+  EXPECT_EQ(retried.status, 0);
+  EXPECT_EQ(retried.boxes, expected.boxes);
+  EXPECT_EQ(retried.notes, expected.notes);
+  EXPECT_EQ(retried.rows, expected.rows);
+}
+
+// A conflict that does not go away fails the pass as the row-by-row form
+// fails it; the summary counts no vendor added, as none is in the store.
+TEST(SetWiseConflictTest, ConflictThatStaysFailsThePassAndCountsNothingAdded) {
+  TempDir dir;
+  const std::string path = dir.File("import.txt");
+  const std::string trigger = ConflictTrigger(1000000);
+  const FormCase conflict{"Conflict", kKnownRows, ManyRecords, "", trigger.c_str()};
+  const Outcome failed = RunForm(Engine::kMariaDB, conflict, path, false);
+  EXPECT_EQ(failed.status, status::kSaveRow);
+  const auto summary =
+      std::find_if(failed.notes.begin(), failed.notes.end(),
+                   [](const std::string& note) { return note.starts_with("vendor import of "); });
+  ASSERT_NE(summary, failed.notes.end());
+  EXPECT_NE(summary->find(", added 0, changed 0, "), std::string::npos) << *summary;
+  EXPECT_NE(summary->find("; stopped before the end of the file"), std::string::npos) << *summary;
+  const std::size_t vendors = static_cast<std::size_t>(
+      std::count_if(failed.rows.begin(), failed.rows.end(),
+                    [](const std::vector<std::string>& row) { return row[0] == "vendor"; }));
+  EXPECT_EQ(vendors, 2u);  // the known ones
+}
+
 }  // namespace
 }  // namespace palvo::testing

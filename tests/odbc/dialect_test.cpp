@@ -94,5 +94,22 @@ TEST(DialectTest, StatesOfASessionTheServerEndedReadAsLost) {
   for (const auto& [state, lost] : cases) EXPECT_EQ(IsConnectionLostState(state), lost) << state;
 }
 
+// On a Galera cluster node the run lock is a lease and the key counter is
+// never put back (that statement is DDL there, and would abort the other
+// nodes' blocks); elsewhere each engine keeps its own.
+TEST(DialectTest, AClusterNodeLocksByLeaseAndPutsNoKeyCounterBack) {
+  EXPECT_TRUE(LocksByLease(Engine::kMariaDB, true));
+  EXPECT_TRUE(LocksByLease(Engine::kMySQL, true));
+  EXPECT_FALSE(LocksByLease(Engine::kMariaDB, false));
+  for (Engine engine : {Engine::kSQLite, Engine::kSqlServer, Engine::kPostgreSQL}) {
+    EXPECT_FALSE(LocksByLease(engine, false)) << EngineName(engine);
+    EXPECT_EQ(ClusterNodeQuery(engine), "") << EngineName(engine);
+  }
+  EXPECT_EQ(ClusterNodeQuery(Engine::kMariaDB), "SELECT @@wsrep_on");
+  EXPECT_TRUE(KeyCounterQuery(Engine::kMariaDB).has_value());
+  EXPECT_FALSE(KeyCounterQuery(Engine::kMariaDB, true).has_value());
+  EXPECT_TRUE(KeyCounterQuery(Engine::kPostgreSQL).has_value());
+}
+
 }  // namespace
 }  // namespace palvo
