@@ -54,6 +54,7 @@ struct FormCase {
   const char* table = nullptr;
   const char* condition = nullptr;
   const char* notes_hold = nullptr;  // a text some note of the run holds
+  const char* setup = nullptr;       // a statement of the case's own engine, or null
 };
 void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
@@ -62,6 +63,7 @@ void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 Outcome RunForm(Engine engine, const FormCase& c, const std::string& path, bool row_by_row) {
   TestStore store(engine);
   for (const std::string& sql : c.known) store.Exec(sql);
+  if (c.setup != nullptr) store.Exec(c.setup);
   if (c.trigger != nullptr) {
     store.AddRefusingTrigger(c.trigger, c.event, c.table, c.condition,
                              std::string(c.table) + " refused");
@@ -232,9 +234,10 @@ std::string ConflictTrigger(int conflicts) {
 TEST(SetWiseConflictTest, BlockMetByAConflictIsWrittenAgain) {
   TempDir dir;
   const std::string path = dir.File("import.txt");
-  const FormCase plain{"Plain", kKnownRows, ManyRecords, nullptr, nullptr};
+  const FormCase plain{"Plain", kKnownRows, ManyRecords};
   const std::string trigger = ConflictTrigger(2);
-  const FormCase conflict{"Conflict", kKnownRows, ManyRecords, "", trigger.c_str()};
+  FormCase conflict{"Conflict", kKnownRows, ManyRecords};
+  conflict.setup = trigger.c_str();
   const Outcome expected = RunForm(Engine::kMariaDB, plain, path, false);
   const Outcome retried = RunForm(Engine::kMariaDB, conflict, path, false);
   EXPECT_EQ(retried.status, 0);
@@ -249,7 +252,8 @@ TEST(SetWiseConflictTest, ConflictThatStaysFailsThePassAndCountsNothingAdded) {
   TempDir dir;
   const std::string path = dir.File("import.txt");
   const std::string trigger = ConflictTrigger(1000000);
-  const FormCase conflict{"Conflict", kKnownRows, ManyRecords, "", trigger.c_str()};
+  FormCase conflict{"Conflict", kKnownRows, ManyRecords};
+  conflict.setup = trigger.c_str();
   const Outcome failed = RunForm(Engine::kMariaDB, conflict, path, false);
   EXPECT_EQ(failed.status, status::kSaveRow);
   const auto summary =
