@@ -13,6 +13,7 @@
 #include "core/platform/process.h"
 #include "core/progress.h"
 #include "core/run_record.h"
+#include "core/text.h"
 
 namespace palvo {
 namespace {
@@ -38,11 +39,7 @@ void ShowOnCurrentSink(std::string_view text) {
   fallback.Show(text);
 }
 
-std::string NoteLine(std::string_view text) {
-  std::string line = "note: ";
-  line.append(text);
-  return line;
-}
+std::string NoteLine(std::string_view text) { return "note: " + OnOneLine(text); }
 
 // Keeps the line in the record of the call in progress, when it is shown in
 // the call's own scope.
@@ -97,9 +94,10 @@ void StandardReportSink::Show(std::string_view text) {
 }
 
 void Report(std::string_view text) {
-  RecordLine(text);
-  ShowOnCurrentSink(text);
-  if (MessageBoxesWanted()) ShowMessageBox(text);
+  const std::string line = OnOneLine(text);
+  RecordLine(line);
+  ShowOnCurrentSink(line);
+  if (MessageBoxesWanted()) ShowMessageBox(line);
 }
 
 void Note(std::string_view text) {

@@ -98,4 +98,18 @@ void AppendUtf8(char32_t code, std::string& out) {
   }
 }
 
+std::string OnOneLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r' || text[at] == '\n') {
+      if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+      line += ' ';
+    } else {
+      line += text[at];
+    }
+  }
+  return line;
+}
+
 }  // namespace palvo

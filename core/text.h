@@ -17,6 +17,11 @@ std::string_view TrimRight(std::string_view text);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 std::string ToLower(std::string_view text);
 
+// The text on one line: each line break in it (CR LF, LF or CR) becomes one
+// blank. A report line (a box or a note) is one line, whatever text of a
+// driver it carries.
+std::string OnOneLine(std::string_view text);
+
 // True for a UTF-8 continuation byte (10xxxxxx).
 inline bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 

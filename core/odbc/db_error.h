@@ -4,12 +4,14 @@
 #include <exception>
 #include <string>
 
+#include "core/odbc/dialect.h"
+
 namespace palvo {
 
 // A failed database step: the ODBC return code, the driver's text gathered
 // from every diagnostic record, and the SQLSTATE of the first record (empty
 // when the layer itself raised the error). The state's class tells a lost
-// connection ("08...") from data the store refuses ("22...", "23...").
+// connection (IsConnectionLostState) from data the store refuses ("22...", "23...").
 // Caught around every database step and turned into that step's status.
 class DbError : public std::exception {
  public:
@@ -19,7 +21,7 @@ class DbError : public std::exception {
   const std::string& Text() const noexcept { return text_; }
   const std::string& State() const noexcept { return state_; }
   // The connection to the server is lost or could not be made.
-  bool IsConnectionLost() const noexcept { return state_.starts_with("08"); }
+  bool IsConnectionLost() const noexcept { return IsConnectionLostState(state_); }
   // The engine rolled the transaction back for a conflict with another one:
   // a deadlock, or a Galera cluster's certification of a write set that
   // another node committed first (MariaDB error 1213). Nothing of it is

@@ -15,6 +15,10 @@ bool StartsWith(std::string_view text, std::string_view part) {
 
 }  // namespace
 
+bool IsConnectionLostState(std::string_view state) noexcept {
+  return state.starts_with("08") || state == "57P01" || state == "57P02" || state == "57P03";
+}
+
 std::optional<Engine> EngineOfDbmsName(std::string_view dbms_name) {
   if (dbms_name == "SQLite") return Engine::kSQLite;
   if (dbms_name == "MariaDB") return Engine::kMariaDB;
@@ -76,6 +80,12 @@ LoginKeywords ImportLoginKeywords(std::string_view driver) {
   const std::optional<Engine> engine = EngineOfDriver(driver);
   if (engine == Engine::kPostgreSQL) return {false, true};
   return {true, true};
+}
+
+std::string SessionOptions(std::string_view driver) {
+  const std::optional<Engine> engine = EngineOfDriver(driver);
+  if (engine == Engine::kPostgreSQL) return ";Protocol=7.4-2";
+  return {};
 }
 
 std::string NativeSql(Engine engine, const std::string& sql) {
@@ -147,6 +157,19 @@ bool RebeginsAfterFailedRollback(Engine engine) {
   return false;
 }
 
+bool AsksForALostSessionAfterCommit(Engine engine) {
+  switch (engine) {
+    case Engine::kPostgreSQL:
+      return true;
+    case Engine::kSQLite:
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+    case Engine::kSqlServer:
+      return false;
+  }
+  return false;
+}
+
 PairLookupForm PairLookup(Engine engine) {
   switch (engine) {
     case Engine::kMariaDB:
@@ -208,17 +231,71 @@ BlockChanges BlockChangesForm(Engine engine) {
   return BlockChanges::kRowByRow;
 }
 
+std::string KeyCatchUpSql(Engine engine, std::string_view table, std::string_view key) {
+  const std::string name(table);
+  const std::string column = ToLower(key);
+  switch (engine) {
+    case Engine::kPostgreSQL: {
+      // No sequence (a key that is no identity): setval and the last value
+      // are NULL, and nothing is set.
+      const std::string sequence = "pg_get_serial_sequence('" + name + "', '" + column + "')";
+      return "select setval(" + sequence + ", k.top) from (select max(" + column +
+             ") as top from " + name + ") k where k.top >= coalesce(pg_sequence_last_value(" +
+             sequence + ") + 1, 1)";
+    }
+    case Engine::kSQLite:
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+    case Engine::kSqlServer:
+      return {};
+  }
+  return {};
+}
+
 StoreChecks ChecksOf(Engine engine) {
   switch (engine) {
     case Engine::kMariaDB:
     case Engine::kMySQL:
       return {true, true};
+    case Engine::kPostgreSQL:
+      return {false, true};
     case Engine::kSQLite:
     case Engine::kSqlServer:
-    case Engine::kPostgreSQL:
       return {false, false};
   }
   return {false, false};
+}
+
+CollationCheck CollationCheckOf(Engine engine) {
+  switch (engine) {
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+      return {
+          "SELECT TABLE_NAME, COLUMN_NAME, COLLATION_NAME FROM information_schema.COLUMNS "
+          "WHERE TABLE_SCHEMA = DATABASE() AND COLLATION_NAME IS NOT NULL AND "
+          "COLLATION_NAME NOT IN ('utf8mb4_nopad_bin', 'utf8mb4_0900_bin') AND "
+          "TABLE_NAME IN ({tables}) ORDER BY TABLE_NAME, ORDINAL_POSITION",
+          "every text column is utf8mb4_nopad_bin, as the lookups need",
+          "utf8mb4_nopad_bin (MySQL 8: utf8mb4_0900_bin)"};
+    case Engine::kPostgreSQL:
+      // A deterministic collation takes only the same bytes as equal; a
+      // character(n) column ignores its trailing blanks whatever its
+      // collation.
+      return {
+          "SELECT c.relname, a.attname, CASE WHEN a.atttypid = 'bpchar'::regtype THEN "
+          "'character(n)' ELSE l.collname END FROM pg_attribute a JOIN pg_class c ON c.oid "
+          "= a.attrelid JOIN pg_collation l ON l.oid = a.attcollation WHERE c.relnamespace "
+          "= current_schema()::regnamespace AND a.attnum > 0 AND NOT a.attisdropped AND "
+          "(NOT l.collisdeterministic OR a.atttypid = 'bpchar'::regtype) AND c.relname IN "
+          "({tables}) ORDER BY c.relname, a.attnum",
+          "every text column is varchar with a deterministic collation, so that letter "
+          "case and trailing blanks count, as the lookups need",
+          "varchar with a deterministic collation (\"C\")"};
+    case Engine::kSQLite:
+    case Engine::kSqlServer:
+      return {};
+  }
+  return {};
 }
 
 std::optional<ServerLockSql> ServerLockOf(Engine engine) {

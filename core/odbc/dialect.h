@@ -15,6 +15,13 @@ namespace palvo {
 
 enum class Engine { kSQLite, kMariaDB, kMySQL, kSqlServer, kPostgreSQL };
 
+// Whether a failed step's SQLSTATE says the session is gone: "08..." on
+// every engine, and PostgreSQL's own states of a session the server ended
+// (57P01 terminated by an administrator or pg_terminate_backend, 57P02 a
+// crash of another server process, 57P03 a server that takes no session
+// now), which psqlODBC passes on as they are.
+bool IsConnectionLostState(std::string_view state) noexcept;
+
 // The engine a driver's DBMS name (SQL_DBMS_NAME) stands for; nullopt for
 // one that none of them is.
 std::optional<Engine> EngineOfDbmsName(std::string_view dbms_name);
@@ -47,6 +54,15 @@ struct LoginKeywords {
 };
 LoginKeywords ImportLoginKeywords(std::string_view driver);
 
+// What a session's connect string adds for the driver of the settings. A
+// failed statement in a transaction leaves the transaction going, with
+// nothing of itself, as on the other engines (the import commits the rows
+// written before a failure): psqlODBC does so where told to roll back the
+// statement alone ("Protocol=7.4-2", its default, which a driver's own
+// settings may change), by a savepoint before each statement; PostgreSQL
+// itself aborts the whole transaction.
+std::string SessionOptions(std::string_view driver);
+
 // The statement actually run for `sql`: "select @@identity as ID" becomes
 // the engine's own query of the key of the row added last.
 std::string NativeSql(Engine engine, const std::string& sql);
@@ -68,6 +84,12 @@ bool ReadsDatesAsText(Engine engine);
 // After a failed ROLLBACK the SQLite driver goes on as if the transaction
 // were still open, while the engine has ended it.
 bool RebeginsAfterFailedRollback(Engine engine);
+
+// psqlODBC answers a COMMIT on a session the server has ended with success,
+// though the server rolled the transaction back as it ended the session:
+// after a commit the driver is asked whether the session is gone
+// (SQL_ATTR_CONNECTION_DEAD, which it answers from its own state).
+bool AsksForALostSessionAfterCommit(Engine engine);
 
 // How a lookup by two key columns is written: a list of row values,
 // "(a, b) in ((?, ?), ...)", or ORed pairs, and at most how many pairs one
@@ -100,6 +122,14 @@ std::string SetKeyCounterSql(Engine engine, std::string_view table, long next_ke
 enum class BlockChanges { kRowByRow, kParamArrays };
 BlockChanges BlockChangesForm(Engine engine);
 
+// Where rows given keys of their own leave the engine's key counter behind
+// them (a PostgreSQL identity takes its keys from a sequence that such a row
+// does not move; the other engines move their counter past it), the
+// statement that moves the counter of `key` in `table` past its highest
+// key, so that a new row gets the key it gets on the other engines; empty
+// elsewhere.
+std::string KeyCatchUpSql(Engine engine, std::string_view table, std::string_view key);
+
 // What `conduit check` verifies of a store beyond its tables and its schema
 // version: the state of a cluster node, and the collation of the columns the
 // lookups compare.
@@ -108,6 +138,19 @@ struct StoreChecks {
   bool collation;
 };
 StoreChecks ChecksOf(Engine engine);
+
+// The collation check: the lookups compare codes exactly, letter case and
+// trailing blanks included, as MariaDB's utf8mb4_nopad_bin does. `query`
+// lists the text columns of the tables (its "{tables}" stands for their
+// quoted names) that do not compare so: table, column, and what they are;
+// `passed` says what a store without any such column has, `needed` what the
+// lookups need.
+struct CollationCheck {
+  std::string query;
+  std::string passed;
+  std::string needed;
+};
+CollationCheck CollationCheckOf(Engine engine);
 
 // The run lock of a store on a server: a named lock that belongs to one
 // session and ends with it, so a run that dies gives it up. `take` takes the

@@ -271,10 +271,18 @@ bool OdbcDatabase::Open(const std::string& connect_string) {
 
 bool OdbcDatabase::IsOpen() const { return open_; }
 
+void OdbcDatabase::CatchUpKeys(const std::string& table, const std::string& key) {
+  if (keys_caught_up_.count(table) != 0) return;
+  const std::string sql = KeyCatchUpSql(engine_, table, key);
+  if (!sql.empty()) ExecuteSql(sql);
+  keys_caught_up_.insert(table);
+}
+
 void OdbcDatabase::Close() {
   if (open_) {
     for (StatementHolder* holder : holders_) holder->FreeStatements();
     key_statements_.clear();
+    keys_caught_up_.clear();
     // Without autocommit even reads leave a transaction open; a driver may
     // refuse to disconnect from one.
     if (!autocommit_) SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
@@ -382,6 +390,16 @@ void OdbcDatabase::Commit() {
   CheckOdbc(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT), SQL_HANDLE_DBC,
             connection_.get());
   in_transaction_ = false;
+  if (AsksForALostSessionAfterCommit(engine_)) {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN rc =
+        SQLGetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    if (SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE) {
+      throw DbError(SQL_ERROR,
+                    "the connection to the server was lost: the transaction was not committed",
+                    "08S01");
+    }
+  }
 }
 
 void OdbcDatabase::Rollback() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/odbc/db_error.h"
@@ -101,6 +102,10 @@ class OdbcDatabase {
   IdentifierQuotes GeneratedQuotes() const {
     return GeneratedIdentifierQuotes(engine_, identifier_quote_);
   }
+  // Before the session's first insert into `table`: moves the engine's
+  // counter of its `key` past the keys rows were given by others
+  // (KeyCatchUpSql), once a session and table.
+  void CatchUpKeys(const std::string& table, const std::string& key);
   // Registers a holder of statement handles for the lifetime of both.
   void AddHolder(StatementHolder* holder);
   void RemoveHolder(StatementHolder* holder);
@@ -119,6 +124,7 @@ class OdbcDatabase {
   bool cluster_node_ = false;        // meaningful while open
   std::string identifier_quote_;     // the driver's; empty when it has none
   std::vector<StatementHolder*> holders_;
+  std::unordered_set<std::string> keys_caught_up_;  // tables, this session
   // The statements of ExecuteForKeys, with the keys each is bound to.
   struct KeyStatement {
     OdbcHandle handle;

@@ -452,6 +452,7 @@ void OdbcRecordset::Update() {
   std::vector<ColumnInfo> columns = ListColumns(*this);
   RowStatement statement;
   if (impl_->mode == Impl::Mode::kAdd) {
+    if (KeyColumn() != nullptr) impl_->Database().CatchUpKeys(TableName(), KeyColumn());
     statement = InsertStatement(TableName(), columns, impl_->null_columns, impl_->Quotes());
   } else if (impl_->mode == Impl::Mode::kEdit) {
     const char* key = KeyColumn();
@@ -500,6 +501,7 @@ constexpr std::size_t kMaxArrayRows = 1000;
 void OdbcRecordset::InsertRows(const std::vector<std::vector<FieldValue>>& rows,
                                const char* assigned) {
   if (rows.empty()) return;
+  if (assigned != nullptr) impl_->Database().CatchUpKeys(TableName(), assigned);
   std::vector<ColumnInfo> columns = ListColumns(*this);
   NullColumns null;
   null.Add(assigned);

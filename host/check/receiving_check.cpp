@@ -241,8 +241,9 @@ void CheckTable(OdbcDatabase& db, const Table& table, CheckList& list) {
 }
 
 // The import's lookups compare codes exactly, blanks and letter case
-// included: every text column needs a binary collation without padding.
+// included: every text column needs a collation that compares so.
 void CheckCollation(OdbcDatabase& db, CheckList& list) {
+  const CollationCheck check = CollationCheckOf(db.engine());
   std::string tables;
   for (const Table& table : Tables()) {
     if (!tables.empty()) tables += ", ";
@@ -250,19 +251,15 @@ void CheckCollation(OdbcDatabase& db, CheckList& list) {
   }
   std::vector<std::vector<std::string>> rows;
   try {
-    rows =
-        OdbcRows(db,
-                 "SELECT TABLE_NAME, COLUMN_NAME, COLLATION_NAME FROM information_schema.COLUMNS "
-                 "WHERE TABLE_SCHEMA = DATABASE() AND COLLATION_NAME IS NOT NULL AND "
-                 "COLLATION_NAME NOT IN ('utf8mb4_nopad_bin', 'utf8mb4_0900_bin') AND "
-                 "TABLE_NAME IN (" +
-                     tables + ") ORDER BY TABLE_NAME, ORDINAL_POSITION");
+    std::string query = check.query;
+    query.replace(query.find("{tables}"), 8, tables);
+    rows = OdbcRows(db, query);
   } catch (const DbError& error) {
     list.Fail("collation", "cannot be read (" + error.Text() + ")");
     return;
   }
   if (rows.empty()) {
-    list.Pass("collation", "every text column is utf8mb4_nopad_bin, as the lookups need");
+    list.Pass("collation", check.passed);
     return;
   }
   std::string columns;
@@ -271,9 +268,8 @@ void CheckCollation(OdbcDatabase& db, CheckList& list) {
     columns += rows[i][0] + "." + rows[i][1] + " is " + rows[i][2];
   }
   if (rows.size() > 3) columns += " and " + std::to_string(rows.size() - 3) + " more";
-  list.Fail("collation", columns +
-                             "; the lookups need utf8mb4_nopad_bin (MySQL 8: utf8mb4_0900_bin): "
-                             "recreate the tables from schema/receiving.mariadb.sql");
+  list.Fail("collation", columns + "; the lookups need " + check.needed +
+                             ": recreate the tables from " + SchemaFile(db));
 }
 
 // On a Galera cluster node the run lock is a lease in palvo_run_lock: named

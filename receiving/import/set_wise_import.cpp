@@ -655,6 +655,9 @@ void ImportProcessor::SaveKeyCounter() {
   const std::optional<std::string> query =
       KeyCounterQuery(database_.engine(), database_.cluster_node());
   if (!query) return;
+  // Read once the counter is past the keys others gave, so that putting it
+  // back never puts it below them.
+  database_.CatchUpKeys(KindOf(selector_)->store_table, "UniqueID");
   identity01odbcRS& counter = records_->identity;
   counter.Open(*query, {KindOf(selector_)->store_table});
   if (!counter.IsEOF() && counter.ID > 0) key_counter_ = counter.ID;

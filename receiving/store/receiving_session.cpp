@@ -124,7 +124,7 @@ std::string BuildConnectString(ConnectForm form, const DataStoreConfig& config) 
 std::string SessionConnectString(ConnectForm form, const DataStoreConfig& config) {
   std::string text = BuildConnectString(form, config);
   if (IsSqliteDriver(config.Driver)) text += ";NoCreat=1";
-  return text;
+  return text + SessionOptions(config.Driver);
 }
 
 Status OpenReceivingSession(OdbcDatabase& database, ConnectForm form,

@@ -70,6 +70,27 @@ TEST(ReportSinkTest, AppendsStampedLinesToTheReportFile) {
   EXPECT_EQ(match[1], "ForeAftExportFile Registry entry is empty");
 }
 
+// A box or a note that carries a driver's text with line breaks is still one
+// line of the report file: each break is a blank.
+TEST(ReportSinkTest, BoxesAndNotesWithLineBreaksAreOneLineEach) {
+  testing::TempDir dir;
+  const std::string path = dir.File("report.log");
+  ReportFileVariable variable(path.c_str());
+  StandardReportSink sink("recvlink");
+  ScopedReportSink scope(sink);
+  Report("Source: Err=-1, Descr=ERROR: refused;\nError while executing the query");
+  Note("the block was rolled back (ERROR: refused;\r\nError while executing the query)");
+
+  const std::vector<std::string> lines = Lines(testing::ReadFile(path));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(
+      lines[0].ends_with("] Source: Err=-1, Descr=ERROR: refused; Error while executing the query"))
+      << lines[0];
+  EXPECT_TRUE(lines[1].ends_with(
+      "] note: the block was rolled back (ERROR: refused; Error while executing the query)"))
+      << lines[1];
+}
+
 TEST(ReportSinkTest, WritesTheBareTextToStandardErrorWithoutReportFile) {
   ReportFileVariable variable(nullptr);
   StandardReportSink sink("assetlink");

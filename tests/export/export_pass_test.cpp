@@ -289,18 +289,17 @@ TEST_P(ExportPassTest, MissingTableEndsThePassWithItsQuery) {
 struct SessionFailureCase {
   const char* name;
   std::map<std::string, std::string> changes;
-  const char* description;  // a part of the second box
+  std::string description;  // a part of the second box
 };
 
 TEST_P(ExportPassTest, SessionThatCannotBeOpenedEndsThePassBeforeTheFile) {
-  const bool sqlite = GetParam() == Engine::kSQLite;
   const SessionFailureCase cases[] = {
       {"DBType Access leaves every value empty",
        {{"DBType", "Access"}, {"Access_Path", dir_.File("palvo.mdb")}},
        "No ODBC driver named in the connect string"},
       {"database that does not exist",
-       {{"MySQL_DB", sqlite ? dir_.File("no-such-folder/store.db") : "palvo_no_such_db"}},
-       sqlite ? "the database file does not exist" : "Unknown database 'palvo_no_such_db'"},
+       {{"MySQL_DB", store_.context().MissingStore(dir_)}},
+       store_.context().MissingStoreText()},
   };
   AddHeader(store_, 1);
   for (const SessionFailureCase& c : cases) {
@@ -313,7 +312,7 @@ TEST_P(ExportPassTest, SessionThatCannotBeOpenedEndsThePassBeforeTheFile) {
     EXPECT_EQ(RunExport(), -2);
 
     // The two boxes; a missing SQLite store adds a note naming its path.
-    const bool missing_file = sqlite && c.changes.count("MySQL_DB") != 0;
+    const bool missing_file = store_.context().StoreIsAFile() && c.changes.count("MySQL_DB") != 0;
     ASSERT_EQ(capture.lines.size(), missing_file ? 3u : 2u);
     EXPECT_EQ(capture.lines[0], "Palvo Conduit Open - Could not open Database");
     EXPECT_EQ(capture.lines[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture.lines[1];
@@ -510,12 +509,17 @@ TEST_P(ExportPassTest, NullColumns) {
 TEST_P(ExportPassTest, StoredDayTheCalendarHasNotIsWrittenAsBlanks) {
   AddReferenceRows(store_);
   AddHeader(store_, 1);
-  if (GetParam() == Engine::kMariaDB) {
-    store_.Exec("SET SESSION sql_mode = 'ALLOW_INVALID_DATES'");
-  }
-  store_.Exec(
+  const std::string allow = store_.context().AllowImpossibleDatesSql();
+  if (!allow.empty()) store_.Exec(allow);
+  const std::string impossible =
       "UPDATE header002 SET FirstEntryDateTime = '2024-02-31 07:08:09', "
-      "LastEntryDateTime = '2023-02-29 17:45:00' WHERE UniqueID = 1");
+      "LastEntryDateTime = '2023-02-29 17:45:00' WHERE UniqueID = 1";
+  if (!store_.context().KeepsImpossibleDates()) {
+    // PostgreSQL refuses such a day: the export never meets one.
+    EXPECT_THROW(store_.Exec(impossible), DbError);
+    return;
+  }
+  store_.Exec(impossible);
 
   ASSERT_EQ(RunExport(), 0);
 
@@ -545,22 +549,16 @@ TEST_P(ExportPassTest, LineNumberAbove32767FindsItsDetails) {
 
 // The marking: every written header and no other, all or nothing.
 
-std::string RefuseMarkingTrigger(Engine engine, int refused_id) {
-  const std::string id = std::to_string(refused_id);
-  if (engine == Engine::kSQLite) {
-    return "CREATE TRIGGER refuse_marking BEFORE UPDATE ON header002 WHEN OLD.UniqueID = " + id +
-           " BEGIN SELECT RAISE(ABORT, 'marking refused'); END";
-  }
-  return "CREATE TRIGGER refuse_marking BEFORE UPDATE ON header002 FOR EACH ROW BEGIN "
-         "IF OLD.UniqueID = " +
-         id + " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'marking refused'; END IF; END";
+void RefuseMarking(TestStore& store, int refused_id) {
+  store.AddRefusingTrigger("refuse_marking", "UPDATE", "header002",
+                           "OLD.UniqueID = " + std::to_string(refused_id), "marking refused");
 }
 
 TEST_P(ExportPassTest, RefusedMarkingLeavesFileAndHeadersAsTheyWere) {
   AddReferenceRows(store_);
   AddHeader(store_, 1);
   AddHeader(store_, 2);
-  store_.Exec(RefuseMarkingTrigger(GetParam(), 2));
+  RefuseMarking(store_, 2);
   WriteFile(export_path_, "an earlier record\r\n");
 
   EXPECT_EQ(RunExport(), -5);
@@ -583,7 +581,7 @@ TEST_P(ExportPassTest, MarkingIsAllOrNothingAcrossStatements) {
     insert += (id > 1 ? ",(2,1,0,0," : "(2,1,0,0,") + std::to_string(id) + ",0)";
   }
   store_.Exec(insert);
-  store_.Exec(RefuseMarkingTrigger(GetParam(), 2050));  // in the last statement
+  RefuseMarking(store_, 2050);  // in the last statement
 
   EXPECT_EQ(RunExport(), -5);
 
@@ -596,7 +594,7 @@ TEST_P(ExportPassTest, MarkingIsAllOrNothingAcrossStatements) {
             std::to_string(kHeaders));
   EXPECT_EQ(ReadFile(export_path_), "");
 
-  store_.Exec("DROP TRIGGER refuse_marking");
+  store_.DropTrigger("refuse_marking", "header002");
   ASSERT_EQ(RunExport(), 0);
   EXPECT_EQ(store_.QueryValue("SELECT COUNT(*) FROM header002 WHERE Status = 1"),
             std::to_string(kHeaders));
@@ -715,7 +713,7 @@ INSTANTIATE_TEST_SUITE_P(MariaDB, MarkingConflictTest,
 TEST_P(ExportPassTest, FailedPassLeavesAFileThatAnotherProgramChanged) {
   AddReferenceRows(store_);
   AddHeader(store_, 1);
-  store_.Exec(RefuseMarkingTrigger(GetParam(), 1));
+  RefuseMarking(store_, 1);
   WriteFile(export_path_, "an earlier record\r\n");
   ExportProcessor processor;
   processor.SetBeforeMarking([&](OdbcDatabase&) { WriteFile(export_path_, ""); });
@@ -777,26 +775,17 @@ struct FileCase {
   FileInBetween what;
 };
 
-void LoseSession(ExportPassTest&, OdbcDatabase& session) {
+void LoseSession(ExportPassTest& test, OdbcDatabase& session) {
   // The server ends the session where it can; SQLite has no other session
   // to do it, so the session is closed under the pass.
-  try {
-    session.ExecuteSql("KILL CONNECTION CONNECTION_ID()");
-  } catch (const DbError&) {
-  }
+  test.store_.context().EndSessionFromTheServer(session);
   session.Close();
 }
 
 TEST_P(ExportPassTest, MarkingOfUnknownOutcomeIsSettledByMarkingNeverByWritingAgain) {
   const UnknownMarking markings[] = {
       {"session lost before the commit",
-       [](ExportPassTest& test, OdbcDatabase& session) {
-         if (test.GetParam() == Engine::kMariaDB) {
-           LoseSession(test, session);
-         } else {
-           session.Close();
-         }
-       },
+       [](ExportPassTest& test, OdbcDatabase& session) { LoseSession(test, session); },
        [](ExportPassTest&) {}, 0},
       {"store unreadable, not committed",
        [](ExportPassTest& test, OdbcDatabase& session) {

@@ -21,9 +21,9 @@ namespace {
 // A server that accepts connections (the kernel completes them into the
 // backlog) and never says a word, on a free port of the test server's
 // address. `server` is its "host:port".
-UniqueFd SilentListener(std::string& server) {
-  const char* host = std::getenv("PALVO_TEST_MYSQL_SERVER");
-  const std::string address_text = host != nullptr && *host != '\0' ? host : "127.0.0.1";
+UniqueFd SilentListener(const TestStore& store, std::string& server) {
+  const std::string& value = store.Settings().at("MySQL_Server");
+  const std::string address_text = value.substr(0, value.find(':'));
   UniqueFd listener(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -48,11 +48,16 @@ class ShortNetworkTimeouts {
   NetworkTimeouts saved_;
 };
 
-TEST(HungServerTest, ExportEndsWithTheFailedOpenAndItsBoxes) {
-  TestStore store(Engine::kMariaDB, false);
+// What the driver says of a server that never answered.
+const PerEngine<const char*> kNoAnswer = {"", "Lost connection", "timeout expired"};
+
+class HungServerTest : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(HungServerTest, ExportEndsWithTheFailedOpenAndItsBoxes) {
+  TestStore store(GetParam(), false);
   TempDir dir;
   std::string silent_server;
-  const UniqueFd listener = SilentListener(silent_server);
+  const UniqueFd listener = SilentListener(store, silent_server);
   std::map<std::string, std::string> values = store.Settings();
   values["MySQL_Server"] = silent_server;
   values["ForeAftDll"] = "recvlink.so";
@@ -69,9 +74,12 @@ TEST(HungServerTest, ExportEndsWithTheFailedOpenAndItsBoxes) {
   ASSERT_EQ(capture.lines.size(), 2u);
   EXPECT_EQ(capture.lines[0], "Palvo Conduit Open - Could not open Database");
   EXPECT_EQ(capture.lines[1].rfind("Source: Err=-1, Descr=", 0), 0u) << capture.lines[1];
-  EXPECT_NE(capture.lines[1].find("Lost connection"), std::string::npos) << capture.lines[1];
+  EXPECT_NE(capture.lines[1].find(kNoAnswer.Of(GetParam())), std::string::npos) << capture.lines[1];
   EXPECT_FALSE(FileExists(dir.File("receipts.txt")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, HungServerTest, ::testing::ValuesIn(ServerEngines()),
+                         EngineParamName);
 
 }  // namespace
 }  // namespace palvo::testing

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "tests/host/run_conduit.h"
 #include "tests/support/engine.h"
 #include "tests/support/settings_file.h"
@@ -19,7 +20,6 @@
 namespace palvo {
 namespace {
 
-using testing::Engine;
 using testing::Outcome;
 using testing::SettingsFile;
 using testing::TempDir;
@@ -75,7 +75,7 @@ TEST_P(CheckTest, GoodSettingsPassEveryCheck) {
       "plug-in",      "settings permissions",    "settings",       "ODBC driver",   "login",
       "table config", "table hhmodcustomeritem", "schema version", "file encoding", "import folder",
       "export folder"};
-  expected.push_back(GetParam() == Engine::kMariaDB ? "collation" : "SQLite store");
+  expected.push_back(store_.context().StoreCheckName());
   for (const std::string& name : expected) {
     EXPECT_NE(outcome.out.find("ok      " + name + ": "), std::string::npos) << name;
   }
@@ -91,7 +91,7 @@ struct Fault {
 };
 
 TEST_P(CheckTest, EachFaultIsOneFailedLineThatSaysWhatToDo) {
-  const bool mariadb = GetParam() == Engine::kMariaDB;
+  const bool on_a_server = !store_.context().StoreIsAFile();
   std::vector<Fault> faults = {
       {"a table missing",
        [](TestStore& store, Values&, const TempDir&) { store.Exec("DROP TABLE vendoritem"); },
@@ -110,15 +110,16 @@ TEST_P(CheckTest, EachFaultIsOneFailedLineThatSaysWhatToDo) {
        },
        "FAILED  ODBC driver: \"No Such Driver\" is not installed; installed drivers: "},
       {"a login that fails",
-       [mariadb](TestStore&, Values& values, const TempDir& dir) {
+       [on_a_server](TestStore&, Values& values, const TempDir& dir) {
          // SQLite knows no passwords: a store that cannot be reached instead.
-         if (mariadb) {
+         if (on_a_server) {
            values["MySQL_PWD"] = "wrong-password";
          } else {
            values["MySQL_DB"] = dir.File("no folder/store.db");
          }
        },
-       mariadb ? "FAILED  login: database " : "FAILED  SQLite store: " + dir_.File("no folder")},
+       on_a_server ? "FAILED  login: database "
+                   : "FAILED  SQLite store: " + dir_.File("no folder")},
       {"a character set not known",
        [](TestStore&, Values& values, const TempDir&) {
          values["ForeAftFileEncoding"] = "windows1252x";
@@ -131,15 +132,13 @@ TEST_P(CheckTest, EachFaultIsOneFailedLineThatSaysWhatToDo) {
        },
        "FAILED  export folder: " + dir_.File("no folder") + " is not writable ("},
   };
-  if (mariadb) {
+  const std::vector<std::string> collation_fault = store_.context().LookupCollationFault();
+  if (!collation_fault.empty()) {
     faults.push_back({"a collation the lookups cannot use",
-                      [](TestStore& store, Values&, const TempDir&) {
-                        store.Exec(
-                            "ALTER TABLE vendor MODIFY ID VARCHAR(255) COLLATE "
-                            "utf8mb4_general_ci");
+                      [collation_fault](TestStore& store, Values&, const TempDir&) {
+                        for (const std::string& sql : collation_fault) store.Exec(sql);
                       },
-                      "FAILED  collation: vendor.ID is utf8mb4_general_ci; the lookups need "
-                      "utf8mb4_nopad_bin"});
+                      store_.context().LookupCollationFaultLine()});
   }
   for (const Fault& fault : faults) {
     TestStore store(GetParam());
@@ -152,7 +151,9 @@ TEST_P(CheckTest, EachFaultIsOneFailedLineThatSaysWhatToDo) {
     EXPECT_EQ(outcome.exit_status, 1) << fault.label;
     std::vector<std::string> failed = FailedLines(outcome.out);
     ASSERT_EQ(failed.size(), 1u) << fault.label << "\n" << outcome.out;
-    EXPECT_TRUE(failed[0].starts_with(fault.failed_start)) << fault.label << "\n" << failed[0];
+    // The store's own spelling of a column (PostgreSQL's in lower case).
+    EXPECT_TRUE(ToLower(failed[0]).starts_with(ToLower(fault.failed_start))) << fault.label << "\n"
+                                                                             << failed[0];
     EXPECT_TRUE(Lines(outcome.out).back().starts_with("check: 1 of ")) << outcome.out;
     EXPECT_EQ(outcome.out.find(values["MySQL_PWD"]), std::string::npos) << fault.label;
   }
@@ -287,7 +288,7 @@ TEST_F(AssetCheckTest, GoodStorePassesAndFaultsFail) {
 // before its first record, warns where the run works, and changes nothing.
 struct RunCase {
   const char* name;
-  bool sqlite_only;
+  bool file_store_only;
   std::function<void(TestStore&, Values&, const TempDir&)> apply;
   // The line of check that names the setting (its start); {dir} is the
   // test's folder, {build} the conduit's, {engine} the schema files' engine.
@@ -296,9 +297,9 @@ struct RunCase {
   std::vector<std::string> run;  // the conduit command that runs the passes
   int run_exit;
   std::string run_out;
-  // Where MariaDB differs: a status that fails, so the conduit exits 1;
-  // empty: the same as on SQLite.
-  std::string run_out_mariadb;
+  // Where a store on a server differs: a status that fails, so the conduit
+  // exits 1; empty: the same as on SQLite.
+  std::string run_out_server;
   std::string run_err;  // a part of the run's report; empty: none
 };
 
@@ -445,7 +446,8 @@ std::vector<RunParam> RunParams() {
   std::vector<RunParam> params;
   for (Engine engine : testing::kAllEngines) {
     for (const RunCase& c : kRunCases) {
-      if (!c.sqlite_only || engine == Engine::kSQLite) params.push_back({engine, &c});
+      if (!c.file_store_only || testing::Context(engine).StoreIsAFile())
+        params.push_back({engine, &c});
     }
   }
   return params;
@@ -483,7 +485,7 @@ class CheckAgainstRunTest : public ::testing::TestWithParam<RunParam> {
 
 TEST_P(CheckAgainstRunTest, CheckSaysWhatTheRunDoes) {
   const RunCase& c = *GetParam().run_case;
-  const bool mariadb = GetParam().engine == Engine::kMariaDB;
+  const bool on_a_server = !store_.context().StoreIsAFile();
   Values values = store_.Settings();
   store_path_ = values["MySQL_DB"];
   values["ForeAftDll"] = "recvlink.so";
@@ -494,7 +496,7 @@ TEST_P(CheckAgainstRunTest, CheckSaysWhatTheRunDoes) {
   const std::map<std::string, std::string> places = {
       {"{dir}", dir_.path()},
       {"{build}", std::filesystem::path(CONDUIT_BINARY).parent_path().string()},
-      {"{engine}", mariadb ? "mariadb" : "sqlite"},
+      {"{engine}", SchemaFilePart(GetParam().engine)},
       {"{store}", store_path_}};
   const std::string import_before = testing::ReadFile(dir_.File("import.txt"));
 
@@ -525,9 +527,9 @@ TEST_P(CheckAgainstRunTest, CheckSaysWhatTheRunDoes) {
   EXPECT_FALSE(testing::FileExists(dir_.File("store.db")));
 
   Outcome run = Run(values, c.run);
-  const bool differs = mariadb && !c.run_out_mariadb.empty();
+  const bool differs = on_a_server && !c.run_out_server.empty();
   EXPECT_EQ(run.exit_status, differs ? 1 : c.run_exit) << run.out << run.err;
-  EXPECT_EQ(run.out, differs ? c.run_out_mariadb : c.run_out) << run.err;
+  EXPECT_EQ(run.out, differs ? c.run_out_server : c.run_out) << run.err;
   if (!c.run_err.empty()) {
     EXPECT_NE(run.err.find(Replaced(c.run_err, places)), std::string::npos) << run.err;
   }
@@ -537,7 +539,7 @@ TEST_P(CheckAgainstRunTest, CheckSaysWhatTheRunDoes) {
 }
 
 std::string RunParamName(const ::testing::TestParamInfo<RunParam>& param) {
-  return std::string(testing::EngineName(param.param.engine)) + "_" + param.param.run_case->name;
+  return std::string(EngineName(param.param.engine)) + "_" + param.param.run_case->name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, CheckAgainstRunTest, ::testing::ValuesIn(RunParams()),

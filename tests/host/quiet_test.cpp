@@ -41,7 +41,7 @@ class QuietRun {
 
   testing::TempDir dir;
   testing::TempDir scratch;
-  testing::TestStore receiving{testing::Engine::kSQLite};
+  testing::TestStore receiving{Engine::kSQLite};
   testing::AssetStore asset{dir.File("assets.db")};
   std::string import_path = dir.File("import.txt");
   std::string export_path = dir.File("export.txt");

@@ -136,12 +136,13 @@ TEST_P(RunRecordTest, EveryCallLeavesOneRecordOfWhatItDid) {
 // The wait for another run's lock is in the record.
 TEST_P(RunRecordTest, RecordSaysHowLongTheCallWaitedForTheLock) {
   Outcome waited;
-  if (GetParam() == Engine::kMariaDB) {
+  const std::string name = "palvo.recvlink." + store_.Settings()["MySQL_DB"];
+  if (!store_.context().StoreIsAFile()) {
     // The server's lock, held by a session of the test's own.
-    store_.Exec("SELECT GET_LOCK('palvo.recvlink." + store_.Settings()["MySQL_DB"] + "', 0)");
+    store_.Exec(store_.context().HoldLockSql(name));
     std::thread release([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      store_.Exec("SELECT RELEASE_LOCK('palvo.recvlink." + store_.Settings()["MySQL_DB"] + "')");
+      store_.Exec(store_.context().ReleaseLockSql(name));
     });
     waited = Conduit({"aft"});
     release.join();

@@ -67,16 +67,7 @@ class GroupedCommitTest : public CaseImportTest<KillCase> {
   }
   // The connection dies under the pass: the server drops it, or (SQLite)
   // the session goes.
-  void Kill(OdbcDatabase& session) {
-    if (store_.engine() == Engine::kSQLite) {
-      session.Close();
-      return;
-    }
-    try {
-      session.ExecuteSql("KILL CONNECTION CONNECTION_ID()");
-    } catch (const DbError&) {
-    }
-  }
+  void Kill(OdbcDatabase& session) { store_.context().EndSessionFromTheServer(session); }
 };
 
 TEST_P(GroupedCommitTest, KilledConnectionLosesWholeRowsAndTheNextImportCompletesThem) {

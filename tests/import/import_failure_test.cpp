@@ -30,12 +30,8 @@ void ExpectFailedStep(const Strings& boxes, const std::string& sql, const std::s
 }
 
 TEST_P(ImportFailureTest, AVendorItemThatCannotBeSavedStopsTheImportThere) {
-  ExecFor(
-      "CREATE TRIGGER refuse_code BEFORE INSERT ON vendoritem WHEN NEW.ID = 'U3' "
-      "BEGIN SELECT RAISE(ABORT, 'vendor item refused'); END",
-      "CREATE TRIGGER refuse_code BEFORE INSERT ON vendoritem FOR EACH ROW "
-      "BEGIN IF NEW.ID = 'U3' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'vendor item "
-      "refused'; END IF; END");
+  store_.AddRefusingTrigger("refuse_code", "INSERT", "vendoritem", "NEW.ID = 'U3'",
+                            "vendor item refused");
   const std::string file =
       "VND|V1|Vendor\nPRD|A100|Widget||EA\nUPC|A100|U1|1|EA\nUPC|A100|U2|1|EA\n"
       "UPC|A100|U3|1|EA\nUPC|A100|U4|1|EA\nCUS|C1|Customer\n";
@@ -52,7 +48,7 @@ TEST_P(ImportFailureTest, AVendorItemThatCannotBeSavedStopsTheImportThere) {
   EXPECT_EQ(ReadFile(import_path_), file);
 
   // Once the cause is gone the next import completes the file.
-  store_.Exec("DROP TRIGGER refuse_code");
+  store_.DropTrigger("refuse_code", "vendoritem");
   boxes_.boxes.clear();
   ASSERT_EQ(Import(file), 0);
   EXPECT_EQ(Query("select ID from vendoritem order by UniqueID"),

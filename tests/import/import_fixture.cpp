@@ -42,8 +42,4 @@ std::vector<std::string> ImportTest::Flags(const std::string& table, int pcuid) 
   return flags;
 }
 
-void ImportTest::ExecFor(const std::string& sqlite, const std::string& mariadb) {
-  store_.Exec(store_.engine() == Engine::kSQLite ? sqlite : mariadb);
-}
-
 }  // namespace palvo::testing

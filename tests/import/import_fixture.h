@@ -44,8 +44,6 @@ class ImportTest : public ::testing::Test {
   void AddChangeRows(const std::string& table, int pcuid);
   // ModiAttrib of the change rows of `pcuid`, by hand-held.
   std::vector<std::string> Flags(const std::string& table, int pcuid);
-  // Statements that differ between the engines.
-  void ExecFor(const std::string& sqlite, const std::string& mariadb);
 
   TestStore store_;
   TempDir dir_;

@@ -155,7 +155,7 @@ TEST_P(LineNotesTest, TextThatIsNotUtf8IsNotedOnceAndNamesTheSetting) {
   const Strings notes = LineNotes(boxes_.notes);
   ASSERT_FALSE(notes.empty());
   EXPECT_EQ(notes.front(), import_path_ + " line 2: " + hint);
-  if (GetParam() == Engine::kSQLite) {
+  if (!store_.context().RefusesInvalidUtf8()) {
     // Stored as it is, as before; one note a run, not one a line.
     EXPECT_EQ(status, 0);
     EXPECT_EQ(notes.size(), 1u) << ::testing::PrintToString(notes);
@@ -171,8 +171,7 @@ TEST_P(LineNotesTest, TextThatIsNotUtf8IsNotedOnceAndNamesTheSetting) {
 // A pass whose store cannot be opened read nothing: it has no summary.
 TEST_P(LineNotesTest, AStoreThatCannotBeOpenedGivesNoSummary) {
   auto values = ImportSettings(store_, import_path_);
-  values["MySQL_DB"] =
-      GetParam() == Engine::kSQLite ? dir_.File("no/such/folder/store.db") : "palvo_no_such_db";
+  values["MySQL_DB"] = store_.context().MissingStore(dir_);
   SettingsFile settings(values);
   EXPECT_EQ(Import("VND|V1|Acme\n"), -2);
   for (const std::string& note : boxes_.notes) {
@@ -181,14 +180,29 @@ TEST_P(LineNotesTest, AStoreThatCannotBeOpenedGivesNoSummary) {
   EXPECT_TRUE(FileExists(import_path_));
 }
 
-// A write the server refuses once, in the block's insert: a session
-// variable, which no rollback undoes, lets the replay's insert through.
-TEST(BlockReplayNote, AStoreFailureTheReplayGetsPastIsNotedOnce) {
-  TestStore store(Engine::kMariaDB);
-  store.Exec(
-      "CREATE TRIGGER refuse_once BEFORE INSERT ON vendor FOR EACH ROW "
-      "BEGIN IF @refused IS NULL THEN SET @refused = 1; "
-      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'vendor refused once'; END IF; END");
+// A trigger that refuses the first insert into vendor and no other: what it
+// counts with is undone by no rollback (a MariaDB session variable, a
+// PostgreSQL sequence). On PostgreSQL the failed insert aborts the block's
+// transaction: the replay must roll it back first.
+const PerEngine<std::vector<std::string>> kRefuseOnce = {
+    {},
+    {"CREATE TRIGGER refuse_once BEFORE INSERT ON vendor FOR EACH ROW "
+     "BEGIN IF @refused IS NULL THEN SET @refused = 1; "
+     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'vendor refused once'; END IF; END"},
+    {"CREATE SEQUENCE refuse_once_count",
+     "CREATE FUNCTION refuse_once_check() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+     "nextval('refuse_once_count') = 1 THEN RAISE EXCEPTION 'vendor refused once'; END IF; "
+     "RETURN NEW; END $$",
+     "CREATE TRIGGER refuse_once BEFORE INSERT ON vendor FOR EACH ROW EXECUTE FUNCTION "
+     "refuse_once_check()"}};
+
+class BlockReplayNote : public ::testing::TestWithParam<Engine> {};
+
+// A write the server refuses once, in the block's insert: the replay's
+// insert gets through.
+TEST_P(BlockReplayNote, AStoreFailureTheReplayGetsPastIsNotedOnce) {
+  TestStore store(GetParam());
+  for (const std::string& sql : kRefuseOnce.Of(GetParam())) store.Exec(sql);
   TempDir dir;
   const std::string path = dir.File("import.txt");
   WriteFile(path, "VND|V1|Acme\nXYZ|other\nVND|V2|Bolt\nVND|V3|Cog\n");
@@ -203,7 +217,7 @@ TEST(BlockReplayNote, AStoreFailureTheReplayGetsPastIsNotedOnce) {
   EXPECT_TRUE(std::regex_match(
       notes[1],
       std::regex(path + " lines 1 to 4: the store failed while these 3 vendor records were "
-                        "written as one block \\(.*vendor refused once\\); the block was "
+                        "written as one block \\(.*vendor refused once.*\\); the block was "
                         "rolled back and written again record by record, without a failure")))
       << notes[1];
   EXPECT_FALSE(FileExists(path));
@@ -211,8 +225,8 @@ TEST(BlockReplayNote, AStoreFailureTheReplayGetsPastIsNotedOnce) {
 
 // A block written record by record by design, or by a store failure that
 // the replay meets too, has no such note.
-TEST(BlockReplayNote, NoNoteWhereTheReplayIsByDesignOrFailsToo) {
-  TestStore store(Engine::kMariaDB);
+TEST_P(BlockReplayNote, NoNoteWhereTheReplayIsByDesignOrFailsToo) {
+  TestStore store(GetParam());
   TempDir dir;
   const std::string path = dir.File("import.txt");
   WriteFile(path,
@@ -227,9 +241,7 @@ TEST(BlockReplayNote, NoNoteWhereTheReplayIsByDesignOrFailsToo) {
     EXPECT_EQ(LineNotes(sink.notes), Strings{});
   }
   WriteFile(path, "VND|V4|Acme\n");
-  store.Exec(
-      "CREATE TRIGGER refuse_always BEFORE INSERT ON vendor FOR EACH ROW "
-      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'vendor refused'");
+  store.AddRefusingTrigger("refuse_always", "INSERT", "vendor", "1 = 1", "vendor refused");
   CaptureSink sink;
   ImportProcessor processor;
   EXPECT_EQ(RunImportPasses(processor), -8);
@@ -237,6 +249,8 @@ TEST(BlockReplayNote, NoNoteWhereTheReplayIsByDesignOrFailsToo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LineNotesTest, ::testing::ValuesIn(kAllEngines), EngineParamName);
+INSTANTIATE_TEST_SUITE_P(Servers, BlockReplayNote, ::testing::ValuesIn(ServerEngines()),
+                         EngineParamName);
 
 }  // namespace
 }  // namespace palvo::testing

@@ -109,12 +109,8 @@ TEST_P(ImportNotesTest, ALongLineIsNotedWithItsNumber) {
 }
 
 TEST_P(ImportNotesTest, AFailedWriteIsNamedAfterItsBoxes) {
-  ExecFor(
-      "CREATE TRIGGER refuse_code BEFORE INSERT ON vendoritem WHEN NEW.ID = 'U3' "
-      "BEGIN SELECT RAISE(ABORT, 'vendor item refused'); END",
-      "CREATE TRIGGER refuse_code BEFORE INSERT ON vendoritem FOR EACH ROW "
-      "BEGIN IF NEW.ID = 'U3' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'vendor item "
-      "refused'; END IF; END");
+  store_.AddRefusingTrigger("refuse_code", "INSERT", "vendoritem", "NEW.ID = 'U3'",
+                            "vendor item refused");
 
   EXPECT_EQ(Import("PRD|A100|Widget||EA\nUPC|A100|U1|1|EA\n\nUPC|A100|U3|1|EA\n"), -8);
 

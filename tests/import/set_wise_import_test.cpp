@@ -45,11 +45,16 @@ struct Outcome {
 
 struct FormCase {
   const char* name;
-  Strings known;               // rows in the store before the import
-  std::string (*file)();       // the import file
-  const char* sqlite_trigger;  // or null
-  const char* mariadb_trigger;
+  Strings known;          // rows in the store before the import
+  std::string (*file)();  // the import file
+  // A trigger that refuses a write: its name, event, table and condition;
+  // no name, none.
+  const char* trigger = nullptr;
+  const char* event = nullptr;
+  const char* table = nullptr;
+  const char* condition = nullptr;
   const char* notes_hold = nullptr;  // a text some note of the run holds
+  const char* setup = nullptr;       // a statement of the case's own engine, or null
 };
 void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
@@ -58,8 +63,10 @@ void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 Outcome RunForm(Engine engine, const FormCase& c, const std::string& path, bool row_by_row) {
   TestStore store(engine);
   for (const std::string& sql : c.known) store.Exec(sql);
-  if (c.sqlite_trigger != nullptr) {
-    store.Exec(engine == Engine::kSQLite ? c.sqlite_trigger : c.mariadb_trigger);
+  if (c.setup != nullptr) store.Exec(c.setup);
+  if (c.trigger != nullptr) {
+    store.AddRefusingTrigger(c.trigger, c.event, c.table, c.condition,
+                             std::string(c.table) + " refused");
   }
   for (const char* table : {"vendor", "item", "vendoritem", "customer", "customeritem"}) {
     for (const char* handheld : {"1", "2"}) {
@@ -175,38 +182,22 @@ const Strings kKnownVendorsRows = [] {
 }();
 
 const FormCase kFormCases[] = {
-    {"TrickyCodes", kKnownRows, TrickyCodes, nullptr, nullptr},
-    {"ManyRecords", kKnownRows, ManyRecords, nullptr, nullptr},
+    {"TrickyCodes", kKnownRows, TrickyCodes},
+    {"ManyRecords", kKnownRows, ManyRecords},
     // A write refused in the middle of the second block of items.
-    {"RefusedWrite", kKnownRows, ManyRecords,
-     "CREATE TRIGGER refuse_item BEFORE INSERT ON item WHEN NEW.ID = 'P1500/EA' "
-     "BEGIN SELECT RAISE(ABORT, 'item refused'); END",
-     "CREATE TRIGGER refuse_item BEFORE INSERT ON item FOR EACH ROW "
-     "BEGIN IF NEW.ID = 'P1500/EA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item "
-     "refused'; END IF; END"},
-    {"NotedLines", kKnownRows, NotedLines, nullptr, nullptr, "more item lines lacked fields"},
-    {"NotedLinesInARefusedBlock", kKnownRows, NotedLines,
-     "CREATE TRIGGER refuse_item BEFORE INSERT ON item WHEN NEW.ID = 'P1500/EA' "
-     "BEGIN SELECT RAISE(ABORT, 'item refused'); END",
-     "CREATE TRIGGER refuse_item BEFORE INSERT ON item FOR EACH ROW "
-     "BEGIN IF NEW.ID = 'P1500/EA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item "
-     "refused'; END IF; END",
-     "a zero byte at column 12"},
+    {"RefusedWrite", kKnownRows, ManyRecords, "refuse_item", "INSERT", "item",
+     "NEW.ID = 'P1500/EA'"},
+    {"NotedLines", kKnownRows, NotedLines, nullptr, nullptr, nullptr, nullptr,
+     "more item lines lacked fields"},
+    {"NotedLinesInARefusedBlock", kKnownRows, NotedLines, "refuse_item", "INSERT", "item",
+     "NEW.ID = 'P1500/EA'", "a zero byte at column 12"},
     // A change refused in the middle of a block's changed rows, which go to
     // the store together.
-    {"RefusedChange", kKnownVendorsRows, ManyRecords,
-     "CREATE TRIGGER refuse_change BEFORE UPDATE ON vendor WHEN OLD.ID = 'V100' "
-     "BEGIN SELECT RAISE(ABORT, 'change refused'); END",
-     "CREATE TRIGGER refuse_change BEFORE UPDATE ON vendor FOR EACH ROW "
-     "BEGIN IF OLD.ID = 'V100' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'change "
-     "refused'; END IF; END"},
+    {"RefusedChange", kKnownVendorsRows, ManyRecords, "refuse_change", "UPDATE", "vendor",
+     "OLD.ID = 'V100'"},
     // A flag refused: the row-by-row form commits the rows before it.
-    {"RefusedFlag", kKnownRows, ManyRecords,
-     "CREATE TRIGGER refuse_flag BEFORE UPDATE ON hhmodvendor WHEN OLD.PCUID = 6 "
-     "BEGIN SELECT RAISE(ABORT, 'flag refused'); END",
-     "CREATE TRIGGER refuse_flag BEFORE UPDATE ON hhmodvendor FOR EACH ROW "
-     "BEGIN IF OLD.PCUID = 6 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'flag "
-     "refused'; END IF; END"},
+    {"RefusedFlag", kKnownRows, ManyRecords, "refuse_flag", "UPDATE", "hhmodvendor",
+     "OLD.PCUID = 6"},
 };
 
 class SetWiseImportTest : public ::testing::TestWithParam<std::tuple<Engine, FormCase>> {};
@@ -257,9 +248,10 @@ std::string ConflictTrigger(int conflicts) {
 TEST(SetWiseConflictTest, BlockMetByAConflictIsWrittenAgain) {
   TempDir dir;
   const std::string path = dir.File("import.txt");
-  const FormCase plain{"Plain", kKnownRows, ManyRecords, nullptr, nullptr};
+  const FormCase plain{"Plain", kKnownRows, ManyRecords};
   const std::string trigger = ConflictTrigger(2);
-  const FormCase conflict{"Conflict", kKnownRows, ManyRecords, "", trigger.c_str()};
+  FormCase conflict{"Conflict", kKnownRows, ManyRecords};
+  conflict.setup = trigger.c_str();
   const Outcome expected = RunForm(Engine::kMariaDB, plain, path, false);
   const Outcome retried = RunForm(Engine::kMariaDB, conflict, path, false);
   EXPECT_EQ(retried.status, 0);
@@ -274,7 +266,8 @@ TEST(SetWiseConflictTest, ConflictThatStaysFailsThePassAndCountsNothingAdded) {
   TempDir dir;
   const std::string path = dir.File("import.txt");
   const std::string trigger = ConflictTrigger(1000000);
-  const FormCase conflict{"Conflict", kKnownRows, ManyRecords, "", trigger.c_str()};
+  FormCase conflict{"Conflict", kKnownRows, ManyRecords};
+  conflict.setup = trigger.c_str();
   const Outcome failed = RunForm(Engine::kMariaDB, conflict, path, false);
   EXPECT_EQ(failed.status, status::kSaveRow);
   const auto summary =

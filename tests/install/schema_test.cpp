@@ -30,7 +30,7 @@ struct StoreKind {
   const char* name;
   Engine engine;
   const char* schema;     // file name in schema/ and tests/install/first_schema/
-  const char* upgrade;    // file name in schema/
+  const char* upgrade;    // file name in schema/; null: the engine had no first definitions
   const char* new_index;  // an index the upgrade adds
   const char* old_index;  // an index it drops
   std::vector<KeyCase> keys;
@@ -86,6 +86,9 @@ const std::vector<StoreKind>& Kinds() {
       {"receiving MariaDB", Engine::kMariaDB, "receiving.mariadb.sql",
        "receiving.upgrade-1-to-2.mariadb.sql", "vendor_code_key", "vendor_code", ReceivingKeys(),
        "INSERT INTO vendoritem (UniqueID, VendorID, ID, ItemID) VALUES (3, 1, '0012345678905', 2)"},
+      {"receiving PostgreSQL", Engine::kPostgreSQL, "receiving.postgresql.sql", nullptr,
+       "vendor_code_key", nullptr, ReceivingKeys(),
+       "INSERT INTO vendoritem (UniqueID, VendorID, ID, ItemID) VALUES (3, 1, '0012345678905', 2)"},
       {"asset SQLite",
        Engine::kSQLite,
        "asset.sqlite.sql",
@@ -113,13 +116,8 @@ class SchemaFileTest : public ::testing::TestWithParam<StoreKind> {
 
   // Runs a script with the engine's client on the store.
   CommandResult Client(const std::string& script) {
-    std::map<std::string, std::string> settings = store_.Settings();
-    if (store_.engine() == Engine::kSQLite) {
-      return RunCommand({"sqlite3", settings["MySQL_DB"]}, script);
-    }
-    return RunCommand({"mariadb", "--no-defaults", "-h", settings["MySQL_Server"], "-P", "3306",
-                       "-u", settings["MySQL_UID"], settings["MySQL_DB"]},
-                      script, {{"MYSQL_PWD", settings["MySQL_PWD"]}});
+    const ClientCommand client = store_.context().Client(store_.Address());
+    return RunCommand(client.argv, script, client.env);
   }
 
   void ApplyCurrent() {
@@ -130,13 +128,7 @@ class SchemaFileTest : public ::testing::TestWithParam<StoreKind> {
   std::string Version() { return store_.QueryValue(kSchemaVersionQuery); }
 
   bool HasIndex(const std::string& name) {
-    std::string sql =
-        store_.engine() == Engine::kSQLite
-            ? "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '" + name + "'"
-            : "SELECT COUNT(*) FROM information_schema.statistics WHERE "
-              "table_schema = DATABASE() AND index_name = '" +
-                  name + "'";
-    return store_.QueryValue(sql) != "0";
+    return store_.QueryValue(store_.context().IndexCountQuery(name)) != "0";
   }
 
   bool Refused(const std::string& sql) {
@@ -175,7 +167,9 @@ TEST_P(SchemaFileTest, AppliedTwiceKeepsTheRowsAndRecordsTheVersionOnce) {
   EXPECT_FALSE(Refused(GetParam().allowed));
 }
 
-TEST_P(SchemaFileTest, UpgradeListsDuplicatedCodesAndStopsBeforeChangingAnything) {
+using SchemaUpgradeTest = SchemaFileTest;
+
+TEST_P(SchemaUpgradeTest, UpgradeListsDuplicatedCodesAndStopsBeforeChangingAnything) {
   CommandResult first = Client(kFirstSchemaDir + GetParam().schema);
   ASSERT_EQ(first.exit_code, 0) << first.output;
   for (const KeyCase& key : GetParam().keys) {
@@ -215,7 +209,17 @@ TEST_P(SchemaFileTest, UpgradeListsDuplicatedCodesAndStopsBeforeChangingAnything
   ApplyCurrent();
 }
 
+// The stores made from first definitions, which the upgrade takes on.
+std::vector<StoreKind> UpgradedKinds() {
+  std::vector<StoreKind> kinds;
+  for (const StoreKind& kind : Kinds()) {
+    if (kind.upgrade != nullptr) kinds.push_back(kind);
+  }
+  return kinds;
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, SchemaFileTest, ::testing::ValuesIn(Kinds()), KindName);
+INSTANTIATE_TEST_SUITE_P(Stores, SchemaUpgradeTest, ::testing::ValuesIn(UpgradedKinds()), KindName);
 
 }  // namespace
 }  // namespace palvo::testing

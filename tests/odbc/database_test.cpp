@@ -17,8 +17,7 @@ using DatabaseTest = ProbeStoreTest;
 struct FailureCase {
   const char* name;
   std::function<void(OdbcDatabase&)> step;
-  const char* driver_text;  // a part of the driver's text (SQLite, MariaDB)
-  const char* mariadb_text;
+  PerEngine<const char*> text;  // a part of the driver's text
 };
 
 TEST_P(DatabaseTest, FailingStatementCarriesMinusOneAndTheDriverText) {
@@ -28,19 +27,21 @@ TEST_P(DatabaseTest, FailingStatementCarriesMinusOneAndTheDriverText) {
          ProbeRecord probe(db);
          probe.Open("SELECT * FROM header002 where Status = 0");
        },
-       "no such table: header002", "header002' doesn't exist"},
+       {"no such table: header002", "header002' doesn't exist",
+        "relation \"header002\" does not exist"}},
       {"update of a missing table",
        [](OdbcDatabase& db) { db.ExecuteSql("update header002 set Status = 1"); },
-       "no such table: header002", "header002' doesn't exist"},
+       {"no such table: header002", "header002' doesn't exist",
+        "relation \"header002\" does not exist"}},
       {"syntax error",
        [](OdbcDatabase& db) {
          ProbeRecord probe(db);
          probe.Open("SELEC * FROM probe");
        },
-       "syntax error", "You have an error in your SQL syntax"},
+       {"syntax error", "You have an error in your SQL syntax", "syntax error at or near"}},
       {"unknown column in a bound update",
        [](OdbcDatabase& db) { db.ExecuteSql("UPDATE probe SET Nope = ?", {"x"}); },
-       "no such column: Nope", "Unknown column 'Nope'"},
+       {"no such column: Nope", "Unknown column 'Nope'", "column \"nope\" of relation"}},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -49,7 +50,7 @@ TEST_P(DatabaseTest, FailingStatementCarriesMinusOneAndTheDriverText) {
       ADD_FAILURE() << "no DbError";
     } catch (const DbError& error) {
       EXPECT_EQ(error.RetCode(), -1);
-      const char* expected = GetParam() == Engine::kSQLite ? c.driver_text : c.mariadb_text;
+      const char* expected = c.text.Of(GetParam());
       EXPECT_NE(error.Text().find(expected), std::string::npos) << error.Text();
     }
   }
@@ -147,11 +148,10 @@ TEST_P(DatabaseTest, SessionClosesWhileRecordsetsHoldPreparedStatements) {
 }
 
 TEST_P(DatabaseTest, EngineDecidedAtTheOpenChoosesTheNewKeyQuery) {
-  const char* expected_name = GetParam() == Engine::kSQLite ? "SQLite" : "MariaDB";
-  EXPECT_STREQ(EngineName(db().engine()), expected_name);
-  const std::string native = db().NativeSql("select @@identity as ID");
-  EXPECT_EQ(native, GetParam() == Engine::kSQLite ? "select last_insert_rowid() as ID"
-                                                  : "select @@identity as ID");
+  EXPECT_EQ(db().engine(), GetParam());
+  const PerEngine<std::string> identity = {"select last_insert_rowid() as ID",
+                                           "select @@identity as ID", "select lastval() as ID"};
+  EXPECT_EQ(db().NativeSql("select @@identity as ID"), identity.Of(GetParam()));
   EXPECT_EQ(db().NativeSql("SELECT * FROM probe"), "SELECT * FROM probe");
 }
 

@@ -66,6 +66,34 @@ TEST(DialectTest, TheNewKeyQueryIsTheEnginesOwn) {
   EXPECT_EQ(NativeSql(Engine::kPostgreSQL, "SELECT * FROM vendor"), "SELECT * FROM vendor");
 }
 
+TEST(DialectTest, PostgreSqlSessionsRollBackAFailedStatementAlone) {
+  EXPECT_EQ(SessionOptions("PostgreSQL Unicode"), ";Protocol=7.4-2");
+  EXPECT_EQ(SessionOptions("MariaDB Unicode"), "");
+  EXPECT_EQ(SessionOptions("SQLite3"), "");
+}
+
+TEST(DialectTest, OnlyPostgreSqlKeysNeedMovingPastRowsGivenKeys) {
+  EXPECT_NE(KeyCatchUpSql(Engine::kPostgreSQL, "vendor", "UniqueID").find("'vendor', 'uniqueid'"),
+            std::string::npos);
+  for (Engine engine : {Engine::kSQLite, Engine::kMariaDB, Engine::kMySQL, Engine::kSqlServer}) {
+    EXPECT_EQ(KeyCatchUpSql(engine, "vendor", "UniqueID"), "") << EngineName(engine);
+  }
+}
+
+TEST(DialectTest, StatesOfASessionTheServerEndedReadAsLost) {
+  const std::pair<const char*, bool> cases[] = {
+      {"08S01", true},   // the link failed
+      {"08001", true},   // no session could be made
+      {"57P01", true},   // PostgreSQL: terminated by pg_terminate_backend
+      {"57P02", true},   // PostgreSQL: another server process crashed
+      {"57P03", true},   // PostgreSQL: the server takes no session now
+      {"57014", false},  // PostgreSQL: the statement was cancelled (its time-out)
+      {"HYT00", false},  // a time-out of the driver
+      {"23000", false}, {"", false},
+  };
+  for (const auto& [state, lost] : cases) EXPECT_EQ(IsConnectionLostState(state), lost) << state;
+}
+
 // On a Galera cluster node the run lock is a lease and the key counter is
 // never put back (that statement is DDL there, and would abort the other
 // nodes' blocks); elsewhere each engine keeps its own.

@@ -34,8 +34,30 @@ TEST_P(FailureReportTest, MissingTableShowsTheStatementThenCodeAndDriverText) {
     ReportDbFailure(sql, error);
     ASSERT_EQ(sink.boxes.size(), 2u);
     EXPECT_EQ(sink.boxes[0], "Palvo conduit: SELECT * from header002 where Status = 0");
-    EXPECT_EQ(sink.boxes[1], "Source: Err=-1, Descr=" + error.Text());
-    EXPECT_NE(error.Text().find("header002"), std::string::npos) << error.Text();
+    EXPECT_TRUE(sink.boxes[1].starts_with("Source: Err=-1, Descr=")) << sink.boxes[1];
+    EXPECT_EQ(sink.boxes[1].find_first_of("\r\n"), std::string::npos) << sink.boxes[1];
+    EXPECT_NE(sink.boxes[1].find("header002"), std::string::npos) << sink.boxes[1];
+  }
+}
+
+// A store's own text that holds a line break (a trigger's) is one box on
+// every engine, its line breaks blanks.
+TEST_P(FailureReportTest, DriverTextWithLineBreaksIsOneBox) {
+  TestStore store(GetParam());
+  store.AddRefusingTrigger("refuse_vendor", "INSERT", "vendor", "NEW.ID = 'V1'",
+                           "vendor refused\nby the store");
+  const std::string sql = "insert into vendor (ID) values ('V1')";
+  CaptureSink sink;
+  try {
+    store.Exec(sql);
+    FAIL() << "no DbError";
+  } catch (const DbError& error) {
+    EXPECT_NE(error.Text().find('\n'), std::string::npos) << error.Text();
+    ReportDbFailure(sql, error);
+    ASSERT_EQ(sink.boxes.size(), 2u);
+    EXPECT_EQ(sink.boxes[1].find_first_of("\r\n"), std::string::npos) << sink.boxes[1];
+    EXPECT_NE(sink.boxes[1].find("vendor refused by the store"), std::string::npos)
+        << sink.boxes[1];
   }
 }
 
@@ -44,6 +66,30 @@ TEST(FailureReportFormTest, ReturnCodeIsSignedDecimal) {
   ReportDbFailure("update header002 set Status = 1", DbError(-2, "Invalid handle"));
   EXPECT_EQ(sink.boxes, (std::vector<std::string>{"Palvo conduit: update header002 set Status = 1",
                                                   "Source: Err=-2, Descr=Invalid handle"}));
+}
+
+struct LineBreakCase {
+  const char* name;
+  const char* text;
+  const char* box;
+};
+
+TEST(FailureReportFormTest, EachLineBreakOfTheTextIsOneBlank) {
+  const LineBreakCase cases[] = {
+      {"line feed", "relation does not exist;\nError while executing the query",
+       "relation does not exist; Error while executing the query"},
+      {"carriage return and line feed", "first\r\nsecond", "first second"},
+      {"carriage return alone", "first\rsecond", "first second"},
+      {"two line feeds", "first\n\nsecond\n", "first  second "},
+      {"none", "plain text", "plain text"},
+  };
+  for (const LineBreakCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaptureSink sink;
+    ReportDbFailure("select 1", DbError(-1, c.text));
+    ASSERT_EQ(sink.boxes.size(), 2u);
+    EXPECT_EQ(sink.boxes[1], std::string("Source: Err=-1, Descr=") + c.box);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FailureReportTest, ::testing::ValuesIn(kAllEngines),

@@ -37,24 +37,14 @@ void ProbeLineRecord::DoFieldExchange(FieldExchange& fx) {
 ProbeStoreTest::ProbeStoreTest() : store_(GetParam(), false) { CreateProbeTables(store_); }
 
 void CreateProbeTables(TestStore& store) {
-  if (store.engine() == Engine::kSQLite) {
-    store.Exec(
-        "CREATE TABLE probe (UniqueID INTEGER PRIMARY KEY AUTOINCREMENT, Code VARCHAR(255) NULL, "
-        "Amount INTEGER NULL, Flag SMALLINT NULL, Stamp TIMESTAMP NULL, Note VARCHAR(1000) NULL)");
-    store.Exec(
-        "CREATE TABLE probe_line (HeaderID INTEGER NULL, Line INTEGER NULL, "
-        "Code VARCHAR(255) NULL)");
-  } else {
-    store.Exec(
-        "CREATE TABLE probe (UniqueID INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-        "Code VARCHAR(255) NULL, Amount INT NULL, Flag SMALLINT NULL, Stamp DATETIME NULL, "
-        "Note VARCHAR(1000) NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
-        "COLLATE=utf8mb4_nopad_bin");
-    store.Exec(
-        "CREATE TABLE probe_line (HeaderID INT NULL, Line INT NULL, "
-        "Code VARCHAR(255) NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
-        "COLLATE=utf8mb4_nopad_bin");
-  }
+  const EngineContext& context = store.context();
+  store.Exec("CREATE TABLE probe (UniqueID " + context.KeyColumnType() +
+             ", Code VARCHAR(255) NULL, Amount INTEGER NULL, Flag SMALLINT NULL, Stamp " +
+             context.DateTimeType() + " NULL, Note VARCHAR(1000) NULL)" + context.TableOptions());
+  store.Exec(
+      "CREATE TABLE probe_line (HeaderID INTEGER NULL, Line INTEGER NULL, Code VARCHAR(255) "
+      "NULL)" +
+      context.TableOptions());
 }
 
 std::int32_t ProbeStoreTest::AddProbe(const std::string& code, std::int32_t amount,

@@ -76,10 +76,33 @@ TEST_P(ReceivingSessionTest, BothFormsReachTheStoreWithThe90SecondTimeOut) {
     count.Open("SELECT COUNT(*) FROM vendor WHERE ID = 'V1'");
     EXPECT_EQ(count.Value, 1);
     count.Close();
-    if (GetParam() == Engine::kMariaDB) {
-      count.Open("SELECT @@max_statement_time");
+    const std::string timeout = store.context().StatementTimeoutQuery();
+    if (!timeout.empty()) {
+      count.Open(timeout);
       EXPECT_EQ(count.Value, 90);
     }
+  }
+}
+
+// The import commits the rows written before a failed statement: on every
+// engine a failed statement in a transaction leaves nothing of itself and
+// the transaction going (PostgreSQL would abort it whole).
+TEST_P(ReceivingSessionTest, AFailedStatementLeavesTheTransactionGoing) {
+  TestStore store(GetParam());
+  DataStoreConfig config = ReadConfig(store);
+  for (ConnectForm form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    store.Exec("DELETE FROM vendor");
+    CaptureSink sink;
+    OdbcDatabase db;
+    ASSERT_EQ(OpenReceivingSession(db, form, config), 0);
+    db.BeginTransaction();
+    db.ExecuteSql("INSERT INTO vendor (UniqueID, ID) VALUES (1, 'V1')");
+    EXPECT_THROW(db.ExecuteSql("INSERT INTO vendor (UniqueID, ID) VALUES (1, 'V2')"), DbError);
+    db.ExecuteSql("INSERT INTO vendor (UniqueID, ID) VALUES (3, 'V3')");
+    db.Commit();
+    EXPECT_EQ(store.Query("SELECT ID FROM vendor ORDER BY UniqueID"),
+              (std::vector<std::vector<std::string>>{{"V1"}, {"V3"}}));
   }
 }
 
@@ -89,26 +112,40 @@ INSTANTIATE_TEST_SUITE_P(Engines, ReceivingSessionTest, ::testing::ValuesIn(kAll
 struct FailedOpenCase {
   const char* name;
   std::map<std::string, std::string> changes;
-  const char* description;  // a part of the driver's text in the second box
+  std::string description;  // a part of the driver's text in the second box
 };
 
-TEST(ReceivingSessionFailureTest, FailedOpenShowsTwoBoxesWithoutThePassword) {
-  TestStore store(Engine::kMariaDB, false);
+// A server's own texts, by engine (the SQLite store has no server).
+const PerEngine<const char*> kRefusedLogin = {"", "Access denied for user 'palvo'",
+                                              "password authentication failed for user"};
+const PerEngine<const char*> kBlottedDatabase = {"", "database '***'", "database \"***\""};
+
+class ReceivingSessionFailureTest : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(ReceivingSessionFailureTest, FailedOpenShowsTwoBoxesWithoutThePassword) {
+  TestStore store(GetParam(), false);
   const std::string password = store.Settings().at("MySQL_PWD");
+  // A port of the test's own server where nothing listens; MariaDB's test
+  // server has none on this address at all.
+  const std::string host =
+      store.Settings().at("MySQL_Server").substr(0, store.Settings().at("MySQL_Server").find(':'));
+  const PerEngine<std::string> unreachable = {"", "127.0.0.4", host + ":1"};
+  const PerEngine<std::string> unreachable_text = {"", "Can't connect to server on '127.0.0.4'",
+                                                   "Connection refused"};
   const FailedOpenCase cases[] = {
-      {"refused login", {{"MySQL_PWD", "wrong;pw}secret"}}, "Access denied for user 'palvo'"},
+      {"refused login", {{"MySQL_PWD", "wrong;pw}secret"}}, kRefusedLogin.Of(GetParam())},
       {"unknown database",
-       {{"MySQL_DB", "palvo_no_such_db"}},
-       "Unknown database 'palvo_no_such_db'"},
+       {{"MySQL_DB", store.context().MissingStore(TempDir())}},
+       store.context().MissingStoreText()},
       {"unknown driver",
        {{"MySQL_Driver", "NoSuchDriver"}},
        "[unixODBC][Driver Manager]Can't open lib 'NoSuchDriver' : file not found"},
       {"unreachable server",
-       {{"MySQL_Server", "127.0.0.4"}},
-       "Can't connect to server on '127.0.0.4'"},
+       {{"MySQL_Server", unreachable.Of(GetParam())}},
+       unreachable_text.Of(GetParam())},
       {"a driver text holding the password has it blotted out",
        {{"MySQL_DB", password}},
-       "database '***'"},
+       kBlottedDatabase.Of(GetParam())},
       {"DBType Access leaves every value empty",
        {{"DBType", "Access"}, {"Access_Path", "/nonexistent/palvo.mdb"}},
        "No ODBC driver named in the connect string"},
@@ -145,7 +182,7 @@ TEST(ReceivingSessionFailureTest, FailedOpenShowsTwoBoxesWithoutThePassword) {
 // The SQLite driver makes an empty store where it finds none; a session
 // never lets it: a missing store fails the open as any other, named in a
 // note, and stays missing.
-TEST(ReceivingSessionFailureTest, MissingSqliteStoreFailsTheOpenAndIsNeverCreated) {
+TEST(ReceivingSessionSqliteTest, MissingSqliteStoreFailsTheOpenAndIsNeverCreated) {
   TestStore store(Engine::kSQLite);
   TempDir dir;
   const std::string missing = dir.File("recieving.db");
@@ -173,10 +210,10 @@ TEST(ReceivingSessionFailureTest, MissingSqliteStoreFailsTheOpenAndIsNeverCreate
   EXPECT_FALSE(FileExists(missing));
 }
 
-TEST(ReceivingSessionFailureTest, StatementOverTheTimeOutFailsAndIsReported) {
-  TestStore store(Engine::kMariaDB, false);
+TEST_P(ReceivingSessionFailureTest, StatementOverTheTimeOutFailsAndIsReported) {
+  TestStore store(GetParam(), false);
   store.Db().SetQueryTimeout(1);
-  const std::string sql = "SELECT SLEEP(3)";
+  const std::string sql = store.context().SleepQuery(3);
   ValueRecord sleep(store.Db());
   CaptureSink sink;
   try {
@@ -186,12 +223,16 @@ TEST(ReceivingSessionFailureTest, StatementOverTheTimeOutFailsAndIsReported) {
     ReportDbFailure(sql, error);
   }
   ASSERT_EQ(sink.boxes.size(), 2u);
-  EXPECT_EQ(sink.boxes[0], "Palvo conduit: SELECT SLEEP(3)");
+  EXPECT_EQ(sink.boxes[0], "Palvo conduit: " + sql);
   EXPECT_EQ(sink.boxes[1].rfind("Source: Err=-1, Descr=", 0), 0u) << sink.boxes[1];
-  EXPECT_NE(sink.boxes[1].find("Query execution was interrupted (max_statement_time exceeded)"),
-            std::string::npos)
-      << sink.boxes[1];
+  const PerEngine<const char*> interrupted = {
+      "", "Query execution was interrupted (max_statement_time exceeded)",
+      "canceling statement due to statement timeout"};
+  EXPECT_NE(sink.boxes[1].find(interrupted.Of(GetParam())), std::string::npos) << sink.boxes[1];
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, ReceivingSessionFailureTest, ::testing::ValuesIn(ServerEngines()),
+                         EngineParamName);
 
 }  // namespace
 }  // namespace palvo::testing

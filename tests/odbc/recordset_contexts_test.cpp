@@ -76,8 +76,7 @@ class OdbcContext {
   using Key = Identity<OdbcRecordset>;
   using Error = DbError;
   using Session = OdbcDatabase;
-  static constexpr const char* kName =
-      kEngine == Engine::kSQLite ? "OdbcOnSQLite" : "OdbcOnMariaDB";
+  static std::string Name() { return std::string("OdbcOn") + EngineName(kEngine); }
 
   OdbcContext() : store_(kEngine, false) { CreateProbeTables(store_); }
   Session& session() { return store_.Db(); }
@@ -96,7 +95,7 @@ class SqliteContext {
   using Key = Identity<asset::DaoRecordset>;
   using Error = asset::SqliteError;
   using Session = asset::SqliteDatabase;
-  static constexpr const char* kName = "SqliteApi";
+  static std::string Name() { return "SqliteApi"; }
 
   SqliteContext() {
     file_.Exec(
@@ -141,12 +140,12 @@ class RecordsetContextTest : public ::testing::Test {
 struct ContextNames {
   template <class Context>
   static std::string GetName(int) {
-    return Context::kName;
+    return Context::Name();
   }
 };
 
-using Contexts =
-    ::testing::Types<OdbcContext<Engine::kSQLite>, OdbcContext<Engine::kMariaDB>, SqliteContext>;
+using Contexts = ::testing::Types<OdbcContext<Engine::kSQLite>, OdbcContext<Engine::kMariaDB>,
+                                  OdbcContext<Engine::kPostgreSQL>, SqliteContext>;
 TYPED_TEST_SUITE(RecordsetContextTest, Contexts, ContextNames);
 
 TYPED_TEST(RecordsetContextTest, AddNewWritesEveryColumnButTheNullOnesAndAnswersItsKey) {

@@ -238,12 +238,13 @@ TEST_P(RecordsetTest, PreparedStatementIsReusedWithOtherParameters) {
   AddProbe("A", 1);
   AddProbe("B", 2);
   const std::string sql = "SELECT * FROM probe WHERE Code = ?";
-  auto prepares = [this] {
-    return std::stoi(store_.Query("SHOW SESSION STATUS LIKE 'Com_stmt_prepare'").at(0).at(1));
+  const std::string count_query = store_.context().PreparedCountQuery();
+  auto prepares = [&] {
+    return count_query.empty() ? 0 : std::stoi(store_.QueryValue(count_query));
   };
   // The status query may count itself: measure its own share first.
-  const int baseline = GetParam() == Engine::kMariaDB ? prepares() : 0;
-  const int prepared_before = GetParam() == Engine::kMariaDB ? prepares() : 0;
+  const int baseline = prepares();
+  const int prepared_before = prepares();
   const int own_share = prepared_before - baseline;
   ProbeRecord probe(db());
   probe.Open(sql, {"A"});
@@ -255,7 +256,7 @@ TEST_P(RecordsetTest, PreparedStatementIsReusedWithOtherParameters) {
   EXPECT_TRUE(probe.IsEOF());
   probe.Open(sql, {"A"});
   EXPECT_EQ(probe.Amount, 1);
-  if (GetParam() == Engine::kMariaDB) {
+  if (!count_query.empty()) {
     EXPECT_EQ(prepares() - prepared_before - own_share, 1)
         << "the server prepared the statement again";
   }

@@ -20,17 +20,19 @@ namespace {
 
 using std::chrono::seconds;
 
-// Two sessions of one MariaDB server: the lock is the server's, so the
-// second session (another machine, as far as the server can tell) waits
-// and then sees which connection holds it.
-TEST(ServerLockTest, SecondSessionOfTheServerFindsTheLockHeld) {
-  TestStore store(Engine::kMariaDB, false);
+// Two sessions of one server: the lock is the server's, so the second
+// session (another machine, as far as the server can tell) waits and then
+// sees which connection holds it.
+class ServerLockOnEachServer : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(ServerLockOnEachServer, SecondSessionOfTheServerFindsTheLockHeld) {
+  TestStore store(GetParam(), false);
   OdbcDatabase first;
   ASSERT_TRUE(first.Open(store.ConnectString()));
   OdbcDatabase second;
   ASSERT_TRUE(second.Open(store.ConnectString()));
   const std::string name = ReceivingRunLock::LockName("palvo_lock_test");
-  const std::string first_id = QueryValue(first, "SELECT CONNECTION_ID()", {});
+  const std::string first_id = QueryValue(first, store.context().SessionIdQuery(), {});
 
   ServerLock held;
   ASSERT_EQ(held.Take(first, name, seconds(0)), ServerLock::Result::kTaken);
@@ -42,6 +44,9 @@ TEST(ServerLockTest, SecondSessionOfTheServerFindsTheLockHeld) {
   first.Close();
   EXPECT_EQ(waiting.Take(second, name, seconds(1)), ServerLock::Result::kTaken);
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerLockOnEachServer, ::testing::ValuesIn(ServerEngines()),
+                         EngineParamName);
 
 // A lock the server does not take leaves the run to go on unlocked: what
 // the server answered is its reason.

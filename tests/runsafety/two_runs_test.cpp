@@ -109,7 +109,7 @@ class TwoRunsTest : public ::testing::TestWithParam<Engine> {
 TEST_P(TwoRunsTest, SecondAftAtTheSameTimeDoesNothingAndSaysWhy) {
   // Enough that the first run still holds the store when the second gives
   // up: the SQLite store exports them faster.
-  const int headers = GetParam() == Engine::kSQLite ? 10000 : 3000;
+  const int headers = store_.context().StoreIsAFile() ? 10000 : 3000;
   std::string insert =
       "INSERT INTO header002 (ModuleCode, Version, Status, Type, UniqueID, VendorID) VALUES ";
   for (int id = 1; id <= headers; ++id) {

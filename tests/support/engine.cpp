@@ -1,41 +1,10 @@
 #include "tests/support/engine.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
-#include "core/platform/process.h"
-#include "receiving/store/receiving_session.h"
-
 namespace palvo::testing {
 namespace {
-
-std::string RequireEnv(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) {
-    throw std::runtime_error(std::string(name) +
-                             " is not set: source scripts/mariadb-test-env.sh first");
-  }
-  return value;
-}
-
-std::string UniqueDatabaseName() {
-  static std::atomic<int> counter{0};
-  std::random_device random;
-  std::ostringstream name;
-  name << "palvo_t_" << ProcessId() << "_" << counter++ << "_" << std::hex << random();
-  return name.str();
-}
-
-std::string MariaDbConnectString(const std::string& driver, const std::string& server,
-                                 const std::string& database, const std::string& uid,
-                                 const std::string& pwd) {
-  return "Driver={" + driver + "};Server=" + QuoteConnectValue(server) +
-         ";Database=" + QuoteConnectValue(database) + ";UID=" + QuoteConnectValue(uid) +
-         ";PWD=" + QuoteConnectValue(pwd);
-}
 
 // Reads one column of the current row as text, whatever its length.
 std::string ColumnText(SQLHSTMT statement, SQLUSMALLINT column) {
@@ -59,71 +28,65 @@ std::string ColumnText(SQLHSTMT statement, SQLUSMALLINT column) {
 
 }  // namespace
 
-const char* EngineName(Engine engine) { return engine == Engine::kSQLite ? "SQLite" : "MariaDB"; }
-
 std::string EngineParamName(const ::testing::TestParamInfo<Engine>& info) {
   return EngineName(info.param);
 }
 
-TestStore::TestStore(Engine engine, bool with_schema) : engine_(engine) {
-  std::string schema = std::string(PALVO_SOURCE_DIR) + "/schema/receiving.";
-  if (engine == Engine::kSQLite) {
-    driver_ = "SQLite3";
-    server_ = "localhost";  // ignored by the driver; the settings reader wants a value
-    database_ = dir_.File("store.db");
-    uid_ = "palvo";
-    // Ignored by the driver; a password keeps the settings as a real store's
-    // are, without the note of an empty one.
-    pwd_ = "unused";
-    schema += "sqlite.sql";
-  } else {
-    driver_ = RequireEnv("PALVO_TEST_MYSQL_DRIVER");
-    server_ = RequireEnv("PALVO_TEST_MYSQL_SERVER");
-    uid_ = RequireEnv("PALVO_TEST_MYSQL_UID");
-    pwd_ = RequireEnv("PALVO_TEST_MYSQL_PWD");
-    std::string home = RequireEnv("PALVO_TEST_MYSQL_DB");
-    database_ = UniqueDatabaseName();
-    OdbcDatabase admin;
-    if (!admin.Open(MariaDbConnectString(driver_, server_, home, uid_, pwd_))) {
-      throw std::runtime_error("login to the MariaDB test server was refused");
-    }
-    admin.ExecuteSql("CREATE DATABASE `" + database_ + "`");
-    schema += "mariadb.sql";
+std::vector<Engine> ServerEngines() {
+  std::vector<Engine> engines;
+  for (Engine engine : kAllEngines) {
+    if (!Context(engine).StoreIsAFile()) engines.push_back(engine);
   }
+  return engines;
+}
+
+std::string ReceivingSchemaFile(Engine engine) {
+  return std::string(PALVO_SOURCE_DIR) + "/schema/receiving." + SchemaFilePart(engine) + ".sql";
+}
+
+TestStore::TestStore(Engine engine, bool with_schema)
+    : engine_(engine), context_(Context(engine)), address_(context_.NewStore(dir_, with_schema)) {
   if (!db_.Open(ConnectString())) throw std::runtime_error("login to the test store was refused");
-  if (with_schema) ApplySchema(db_, schema);
+  if (with_schema && !address_.has_schema) ApplySchema(db_, ReceivingSchemaFile(engine));
 }
 
 TestStore::~TestStore() {
   db_.Close();
-  if (engine_ != Engine::kMariaDB) return;
-  try {
-    OdbcDatabase admin;
-    if (admin.Open(MariaDbConnectString(driver_, server_, RequireEnv("PALVO_TEST_MYSQL_DB"), uid_,
-                                        pwd_))) {
-      admin.ExecuteSql("DROP DATABASE IF EXISTS `" + database_ + "`");
-    }
-  } catch (const std::exception&) {
-    // A database left behind is harmless; its name is unique.
-  }
+  context_.DropStore(address_);
 }
 
 std::map<std::string, std::string> TestStore::Settings() const {
-  return {{"DBType", "MySQL"},     {"MySQL_Driver", driver_}, {"MySQL_Server", server_},
-          {"MySQL_DB", database_}, {"MySQL_UID", uid_},       {"MySQL_PWD", pwd_}};
+  return {{"DBType", "MySQL"},
+          {"MySQL_Driver", address_.driver},
+          {"MySQL_Server", address_.server},
+          {"MySQL_DB", address_.database},
+          {"MySQL_UID", address_.uid},
+          {"MySQL_PWD", address_.pwd}};
 }
 
-std::string TestStore::ConnectString() const {
-  if (engine_ == Engine::kSQLite)
-    return "Driver={SQLite3};Database=" + QuoteConnectValue(database_);
-  return MariaDbConnectString(driver_, server_, database_, uid_, pwd_);
+std::string TestStore::ConnectString() const { return context_.ConnectString(address_); }
+
+void TestStore::AddRefusingTrigger(const std::string& name, const std::string& event,
+                                   const std::string& table, const std::string& condition,
+                                   const std::string& message) {
+  for (const std::string& sql : context_.RefusingTrigger(name, event, table, condition, message)) {
+    Exec(sql);
+  }
+}
+
+void TestStore::DropTrigger(const std::string& name, const std::string& table) {
+  Exec(context_.DropTrigger(name, table));
 }
 
 void TestStore::Exec(const std::string& sql) { db_.ExecuteSql(sql); }
 
 std::vector<std::vector<std::string>> TestStore::Query(const std::string& sql) {
-  OdbcHandle statement = db_.NewStatement();
-  std::string text = db_.NativeSql(sql);
+  return QueryRows(db_, sql);
+}
+
+std::vector<std::vector<std::string>> QueryRows(OdbcDatabase& db, const std::string& sql) {
+  OdbcHandle statement = db.NewStatement();
+  std::string text = db.NativeSql(sql);
   CheckOdbc(SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(text.data()),
                           static_cast<SQLINTEGER>(text.size())),
             SQL_HANDLE_STMT, statement.get());
@@ -156,7 +119,13 @@ void ApplySchema(OdbcDatabase& db, const std::string& path) {
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("--", 0) == 0) continue;
     statement += line + "\n";
-    if (line.find(';') != std::string::npos) {
+    // A "$$"-quoted body holds semicolons of its own.
+    std::size_t quotes = 0;
+    for (std::size_t at = statement.find("$$"); at != std::string::npos;
+         at = statement.find("$$", at + 2)) {
+      ++quotes;
+    }
+    if (quotes % 2 == 0 && line.find(';') != std::string::npos) {
       db.ExecuteSql(statement);
       statement.clear();
     }
