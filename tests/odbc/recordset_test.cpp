@@ -346,12 +346,7 @@ TEST_P(RecordsetTest, UpdateRowsWritesEachRowsChangedColumnsByItsKey) {
 // One row the store refuses fails the whole call, as one statement would.
 TEST_P(RecordsetTest, UpdateRowsFailsWhenTheStoreRefusesOneRow) {
   for (const char* code : {"A", "B", "C"}) AddProbe(code, 1);
-  store_.Exec(store_.engine() == Engine::kSQLite
-                  ? "CREATE TRIGGER refuse_b BEFORE UPDATE ON probe WHEN OLD.Code = 'B' "
-                    "BEGIN SELECT RAISE(ABORT, 'B refused'); END"
-                  : "CREATE TRIGGER refuse_b BEFORE UPDATE ON probe FOR EACH ROW BEGIN IF "
-                    "OLD.Code = 'B' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'B refused'; "
-                    "END IF; END");
+  store_.AddRefusingTrigger("refuse_b", "UPDATE", "probe", "OLD.Code = 'B'", "B refused");
   ProbeRecord probe(db());
   std::vector<OdbcRecordset::RowChange> changes;
   for (probe.Open("SELECT * FROM probe ORDER BY Code"); !probe.IsEOF(); probe.MoveNext()) {
