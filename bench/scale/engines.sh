@@ -96,7 +96,7 @@ anchor_export_mariadb() { mariadb_client -N -B --quick "$1" -e "$anchor_export_s
 # through psql. The tables' names are unquoted, so lower case.
 
 psql_client() {
-  PGPASSWORD="$PALVO_TEST_PG_PWD" psql -X -q -v ON_ERROR_STOP=1 -h "$PALVO_TEST_PG_SERVER" \
+  PGPASSWORD="$PALVO_TEST_PG_PWD" PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 -h "$PALVO_TEST_PG_SERVER" \
     -p "$PALVO_TEST_PG_PORT" -U "$PALVO_TEST_PG_UID" "$@"
 }
 store_new_postgresql() {
@@ -104,7 +104,7 @@ store_new_postgresql() {
     -c "CREATE DATABASE \"$1\""
   psql_client -d "$1" -f "$2" >/dev/null
 }
-store_sql_postgresql() { psql_client -d "$1"; }
+store_sql_postgresql() { psql_client -d "$1" -At; }
 store_drop_postgresql() {
   psql_client -d "$PALVO_TEST_PG_DB" -c "DROP DATABASE IF EXISTS \"$1\" WITH (FORCE)"
 }
