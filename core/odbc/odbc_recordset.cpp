@@ -282,9 +282,10 @@ struct OdbcRecordset::Impl final : StatementHolder {
     int timeout = -1;  // the query time-out set on the handle
   };
 
-  // The prepared statement for `sql`, prepared once per session.
-  Statement& Prepared(const std::string& sql) {
-    if (auto found = statements.find(sql); found != statements.end()) return found->second;
+  // The statement for `sql` among `prepared`, prepared once per session.
+  Statement& Prepared(std::unordered_map<std::string, Statement>& prepared,
+                      const std::string& sql) {
+    if (auto found = prepared.find(sql); found != prepared.end()) return found->second;
     OdbcHandle handle = Database().NewStatement();
     std::string text = sql;
     CheckOdbc(SQLPrepare(handle.get(), reinterpret_cast<SQLCHAR*>(text.data()),
@@ -293,14 +294,14 @@ struct OdbcRecordset::Impl final : StatementHolder {
     Statement statement;
     statement.handle = std::move(handle);
     statement.timeout = Database().QueryTimeout();  // set by NewStatement
-    return statements.emplace(sql, std::move(statement)).first->second;
+    return prepared.emplace(sql, std::move(statement)).first->second;
   }
 
   // Runs a prepared statement with `next` as its parameters. They are bound
   // once and refilled in place while they fit; the time-out is set again
   // only when the session's has changed.
   Statement& Execute(const std::string& sql, std::vector<Param> next) {
-    Statement& statement = Prepared(sql);
+    Statement& statement = Prepared(statements, sql);
     SQLHSTMT handle = statement.handle.get();
     if (!statement.params_bound || !ReuseParams(statement.params, next)) {
       statement.params_bound = false;
@@ -330,19 +331,7 @@ struct OdbcRecordset::Impl final : StatementHolder {
   // the single-row statements of the same text keep their bindings.
   void ExecuteArray(const std::string& sql, const std::vector<ArrayColumn>& columns,
                     std::size_t rows) {
-    auto found = array_statements.find(sql);
-    if (found == array_statements.end()) {
-      OdbcHandle handle = Database().NewStatement();
-      std::string text = sql;
-      CheckOdbc(SQLPrepare(handle.get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                           static_cast<SQLINTEGER>(text.size())),
-                SQL_HANDLE_STMT, handle.get());
-      Statement statement;
-      statement.handle = std::move(handle);
-      statement.timeout = Database().QueryTimeout();
-      found = array_statements.emplace(sql, std::move(statement)).first;
-    }
-    Statement& statement = found->second;
+    Statement& statement = Prepared(array_statements, sql);
     SQLHSTMT handle = statement.handle.get();
     if (const int timeout = Database().QueryTimeout(); timeout != statement.timeout) {
       SetStatementTimeout(handle, timeout);
