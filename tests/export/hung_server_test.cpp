@@ -22,7 +22,7 @@ namespace {
 // backlog) and never says a word, on a free port of the test server's
 // address. `server` is its "host:port".
 UniqueFd SilentListener(const TestStore& store, std::string& server) {
-  const std::string& value = store.Settings().at("MySQL_Server");
+  const std::string value = store.Settings().at("MySQL_Server");
   const std::string address_text = value.substr(0, value.find(':'));
   UniqueFd listener(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   sockaddr_in address{};
