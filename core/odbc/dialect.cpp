@@ -116,6 +116,19 @@ IdentifierQuotes GeneratedIdentifierQuotes(Engine engine, const std::string& dri
   return {};
 }
 
+std::string SessionSetupSql(Engine engine) {
+  switch (engine) {
+    case Engine::kPostgreSQL:
+      return "SET plan_cache_mode = force_custom_plan";
+    case Engine::kSQLite:
+    case Engine::kMariaDB:
+    case Engine::kMySQL:
+    case Engine::kSqlServer:
+      return {};
+  }
+  return {};
+}
+
 std::string EngineTimeoutSql(Engine engine, int seconds) {
   switch (engine) {
     case Engine::kMariaDB:

@@ -73,6 +73,12 @@ std::string NativeSql(Engine engine, const std::string& sql);
 // would name another column there: its identifiers stay unquoted.
 IdentifierQuotes GeneratedIdentifierQuotes(Engine engine, const std::string& driver_quote);
 
+// The statement that sets up every new session of the engine; empty where
+// none is needed. PostgreSQL keeps the generic plan of a prepared lookup,
+// made while an import's table was still small (a sequential scan), however
+// large the table grows: each execution is planned for its own values.
+std::string SessionSetupSql(Engine engine);
+
 // The statement that sets the engine's own statement time-out where its
 // driver ignores SQL_ATTR_QUERY_TIMEOUT; empty where the attribute serves.
 std::string EngineTimeoutSql(Engine engine, int seconds);

@@ -258,6 +258,14 @@ bool OdbcDatabase::Open(const std::string& connect_string) {
     }
   }
 
+  if (const std::string setup = SessionSetupSql(engine_); !setup.empty()) {
+    try {
+      ExecuteSql(setup);
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
   if (query_timeout_ > 0) {
     try {
       ApplyEngineTimeout();

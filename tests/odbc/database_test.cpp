@@ -157,5 +157,12 @@ TEST_P(DatabaseTest, EngineDecidedAtTheOpenChoosesTheNewKeyQuery) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseTest, ::testing::ValuesIn(kAllEngines), EngineParamName);
 
+// A lookup prepared while an import's table was small would otherwise keep
+// its plan (a sequential scan) as the table grows.
+TEST(PostgreSqlSessionTest, PlansEachExecutionForItsOwnValues) {
+  TestStore store(Engine::kPostgreSQL, false);
+  EXPECT_EQ(store.QueryValue("SHOW plan_cache_mode"), "force_custom_plan");
+}
+
 }  // namespace
 }  // namespace palvo::testing
