@@ -243,17 +243,7 @@ bool OdbcDatabase::Open(const std::string& connect_string) {
   if (const std::string query = ClusterNodeQuery(engine_); !query.empty()) {
     // A server without the variable is no cluster node.
     try {
-      OdbcHandle statement = NewStatement();
-      std::string node_sql = query;
-      SQLRETURN node_rc =
-          SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(node_sql.data()),
-                        static_cast<SQLINTEGER>(node_sql.size()));
-      char value[16] = {};
-      SQLLEN length = 0;
-      cluster_node_ =
-          SQL_SUCCEEDED(node_rc) && SQL_SUCCEEDED(SQLFetch(statement.get())) &&
-          SQL_SUCCEEDED(SQLGetData(statement.get(), 1, SQL_C_CHAR, value, sizeof value, &length)) &&
-          length != SQL_NULL_DATA && std::string(value) == "1";
+      cluster_node_ = QueryValue(*this, query) == "1";
     } catch (const DbError&) {
     }
   }
@@ -433,6 +423,40 @@ void OdbcDatabase::CommitIfNoTransaction() {
   if (!open_ || autocommit_ || in_transaction_) return;
   CheckOdbc(SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_COMMIT), SQL_HANDLE_DBC,
             connection_.get());
+}
+
+std::string QueryValue(OdbcDatabase& session, const std::string& sql,
+                       const std::vector<std::string>& params) {
+  OdbcHandle statement = session.NewStatement();
+  SQLHSTMT handle = statement.get();
+  std::string text = sql;
+  CheckOdbc(SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(text.data()),
+                       static_cast<SQLINTEGER>(text.size())),
+            SQL_HANDLE_STMT, handle);
+  std::vector<std::string> values = params;
+  std::vector<SQLLEN> lengths(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    lengths[i] = static_cast<SQLLEN>(values[i].size());
+    CheckOdbc(SQLBindParameter(handle, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                               SQL_C_CHAR, SQL_VARCHAR, values[i].size() + 1, 0, values[i].data(),
+                               static_cast<SQLLEN>(values[i].size()), &lengths[i]),
+              SQL_HANDLE_STMT, handle);
+  }
+  CheckOdbc(SQLExecute(handle), SQL_HANDLE_STMT, handle);
+  // SQL Server answers the DECLARE and EXEC with results of their own first.
+  SQLRETURN fetched;
+  while ((fetched = SQLFetch(handle)) == SQL_ERROR || fetched == SQL_NO_DATA) {
+    if (fetched == SQL_ERROR) CheckOdbc(fetched, SQL_HANDLE_STMT, handle);
+    const SQLRETURN more = SQLMoreResults(handle);
+    if (more == SQL_NO_DATA) return std::string();
+    CheckOdbc(more, SQL_HANDLE_STMT, handle);
+  }
+  char buffer[512] = {};
+  SQLLEN length = 0;
+  CheckOdbc(SQLGetData(handle, 1, SQL_C_CHAR, buffer, sizeof buffer, &length), SQL_HANDLE_STMT,
+            handle);
+  if (length == SQL_NULL_DATA) return std::string();
+  return std::string(buffer);
 }
 
 }  // namespace palvo

@@ -37,6 +37,13 @@ inline NetworkTimeouts default_network_timeouts;
 // unless the connect string sets its own. Only the tests shorten it.
 inline int default_sqlite_busy_ms = 10000;
 
+class OdbcDatabase;
+
+// The one value of the first row of a SELECT with bound text parameters;
+// empty for NULL or no row. Throws DbError.
+std::string QueryValue(OdbcDatabase& session, const std::string& sql,
+                       const std::vector<std::string>& params = {});
+
 class OdbcDatabase {
  public:
   OdbcDatabase();

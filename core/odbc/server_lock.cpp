@@ -4,40 +4,6 @@
 
 namespace palvo {
 
-std::string QueryValue(OdbcDatabase& session, const std::string& sql,
-                       const std::vector<std::string>& params) {
-  OdbcHandle statement = session.NewStatement();
-  SQLHSTMT handle = statement.get();
-  std::string text = sql;
-  CheckOdbc(SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(text.data()),
-                       static_cast<SQLINTEGER>(text.size())),
-            SQL_HANDLE_STMT, handle);
-  std::vector<std::string> values = params;
-  std::vector<SQLLEN> lengths(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    lengths[i] = static_cast<SQLLEN>(values[i].size());
-    CheckOdbc(SQLBindParameter(handle, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
-                               SQL_C_CHAR, SQL_VARCHAR, values[i].size() + 1, 0, values[i].data(),
-                               static_cast<SQLLEN>(values[i].size()), &lengths[i]),
-              SQL_HANDLE_STMT, handle);
-  }
-  CheckOdbc(SQLExecute(handle), SQL_HANDLE_STMT, handle);
-  // SQL Server answers the DECLARE and EXEC with results of their own first.
-  SQLRETURN fetched;
-  while ((fetched = SQLFetch(handle)) == SQL_ERROR || fetched == SQL_NO_DATA) {
-    if (fetched == SQL_ERROR) CheckOdbc(fetched, SQL_HANDLE_STMT, handle);
-    const SQLRETURN more = SQLMoreResults(handle);
-    if (more == SQL_NO_DATA) return std::string();
-    CheckOdbc(more, SQL_HANDLE_STMT, handle);
-  }
-  char buffer[512] = {};
-  SQLLEN length = 0;
-  CheckOdbc(SQLGetData(handle, 1, SQL_C_CHAR, buffer, sizeof buffer, &length), SQL_HANDLE_STMT,
-            handle);
-  if (length == SQL_NULL_DATA) return std::string();
-  return std::string(buffer);
-}
-
 ServerLock::Result ServerLock::Take(OdbcDatabase& session, const std::string& name,
                                     std::chrono::seconds wait) {
   holder_.clear();

@@ -28,9 +28,4 @@ class ServerLock {
   std::string problem_;
 };
 
-// The one value of the first row of a SELECT with bound text parameters;
-// empty for NULL or no row. Throws DbError.
-std::string QueryValue(OdbcDatabase& session, const std::string& sql,
-                       const std::vector<std::string>& params);
-
 }  // namespace palvo

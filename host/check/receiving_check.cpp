@@ -179,10 +179,7 @@ bool IsNodeNotReady(const DbError& error) {
 std::string NodeState(OdbcDatabase& db) {
   std::string state;
   try {
-    for (const std::vector<std::string>& row :
-         OdbcRows(db,
-                  "SHOW STATUS WHERE Variable_name IN ('wsrep_cluster_status', "
-                  "'wsrep_local_state_comment', 'wsrep_ready')")) {
+    for (const std::vector<std::string>& row : OdbcRows(db, NodeStateOf(db.engine()).query)) {
       if (row.size() < 2) continue;
       state += (state.empty() ? "" : ", ") + row[0] + " is " + row[1];
     }
